@@ -1,0 +1,45 @@
+# The front door. CMake does the building: see CMakeLists.txt and CMakePresets.json.
+
+JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
+MAKEFLAGS += --no-print-directory
+
+BUILD_PACKAGES := g++ cmake
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev
+SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.hpp')
+
+require = @scripts/require-packages $(1)
+configure = @cmake --preset $(1) --log-level=WARNING $(CMAKE_FLAGS) >/dev/null
+compile = @cmake --build --preset $(1) --parallel $(JOBS)
+
+.PHONY: all test test-sanitize lint format clean
+.NOTPARALLEL:
+
+all:
+	$(call require,$(BUILD_PACKAGES))
+	$(call configure,release)
+	$(call compile,release)
+
+test:
+	$(call require,$(TEST_PACKAGES))
+	$(call configure,release)
+	$(call compile,release)
+	ctest --preset release --parallel $(JOBS)
+
+test-sanitize:
+	$(call require,$(TEST_PACKAGES))
+	$(call configure,sanitize)
+	$(call compile,sanitize)
+	ctest --preset sanitize --parallel $(JOBS)
+
+lint:
+	$(call require,$(TEST_PACKAGES) clang-format clang-tidy)
+	$(call configure,release)
+	@clang-format --dry-run --Werror $(SOURCES)
+	@find src -name '*.cpp' | xargs -P $(JOBS) -n 1 clang-tidy -p build --quiet
+
+format:
+	$(call require,clang-format)
+	@clang-format -i $(SOURCES)
+
+clean:
+	rm -rf build
