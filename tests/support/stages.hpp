@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/lexer.hpp"
+#include "frontend/parser.hpp"
 #include "main/vocabulary.hpp"
 
 namespace zelk::test {
@@ -9,6 +10,10 @@ inline Lexer zelkLexer() {
     Lexer lexer = newLexer();
     fillSymbolTable(lexer);
     return lexer;
+}
+
+inline std::shared_ptr<const Tree> parsed(const std::string& source) {
+    return newParser().parse(zelkLexer().lex(source, "test"), "test");
 }
 
 } // namespace zelk::test
