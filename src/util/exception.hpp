@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,11 @@ public:
 
 private:
     std::string message_;
+};
+
+/// A broken invariant, or a chunk that the machine cannot run. It ends the program.
+struct RuntimeFault : std::runtime_error {
+    using runtime_error::runtime_error;
 };
 
 } // namespace zelk

@@ -1,0 +1,10 @@
+#pragma once
+
+// The kinds of value. The compiler's `TypeKind` and the machine's `ObjectKind` both derive from
+// this.
+// clang-format off
+#define ZELK_VALUE_KINDS(X)                                                                        \
+    X(Int8) X(UInt8) X(Int16) X(UInt16) X(Int32) X(UInt32) X(Int64) X(UInt64)                      \
+    X(Float32) X(Float64) X(Char) X(Byte) X(String) X(Function) X(CustomType)                      \
+    X(Nil) X(Nan) X(Bool) X(Inf)
+// clang-format on
