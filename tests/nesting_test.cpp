@@ -2,6 +2,8 @@
 #include "support/stages.hpp"
 #include "util/text.hpp"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <ranges>
 
@@ -26,7 +28,7 @@ void PrintTo(const Construct& construct, std::ostream* out) {
 const Construct constructs[] = {
     {"parentheses", "", "(", "a", ")", ";"},
     {"blocks", "", "{", "", "}", ""},
-    {"functions", "fn t {; ", "fn f(a: t) { fn t(p: t) {; ", "a;", "}", ""},
+    {"functions", "fn f {; ", "fn f(p: f) {", "a;", "}", ""},
     {"anonymousFunctions", "", "fn { return ", "a", "; }", ";"},
     {"anonymousStatements", "", "fn {", "", "};", ""},
     {"parameters", "", "fn (p: t = ", "a", ") {}", ";"},
@@ -67,6 +69,10 @@ TEST_P(Nested, TheDeepestTreeAcceptedIsSafeInEveryStage) {
 
     const auto tree = parsed(GetParam().nestedTo(static_cast<std::size_t>(deepest)));
     EXPECT_GT(toString(tree->declarations.back(), tree->tokens()).size(), 1000U);
+    if (const auto error =
+            thrownBy<CompileError>([&] { finalValues(newCompiler(true).compile(tree, "test")); })) {
+        EXPECT_THAT(error->message(), testing::ContainsRegex("has no type|kind binaryExpr"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Nesting, Nested, testing::ValuesIn(constructs),

@@ -11,6 +11,8 @@
 
 namespace zelk {
 
+struct Declaration;
+
 struct LexingError : ZelkException {
     using ZelkException::ZelkException;
 
@@ -26,6 +28,16 @@ struct ParseError : ZelkException {
     /// The token consumed last; the final `EndOfFile` if none was, or if the cursor stands on it.
     Token token;
     std::shared_ptr<const TokenList> tokens; ///< Holds the text of `token`.
+};
+
+struct CompileError : ZelkException {
+    using ZelkException::ZelkException;
+
+    /// The top-level declaration that was being compiled. It keeps its whole tree alive.
+    std::shared_ptr<const Declaration> node;
+    Token token; ///< The token of `node`.
+    std::string file;
+    std::string module;
 };
 
 } // namespace zelk

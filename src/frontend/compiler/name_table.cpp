@@ -1,0 +1,63 @@
+#include "frontend/compiler/name_table.hpp"
+
+#include <utility>
+
+namespace zelk {
+
+void NameTable::push(const Name& name) {
+    std::uint32_t& newest = newest_.try_emplace(name.name, none).first->second;
+    const std::uint32_t shadowed = std::exchange(newest, static_cast<std::uint32_t>(size()));
+    entries_.push_back({name, &newest, shadowed});
+}
+
+void NameTable::pop() {
+    *entries_.back().newestOfText = entries_.back().shadowed;
+    entries_.pop_back();
+    for (; !filed_.empty() && filed_.back().second == size(); filed_.pop_back()) {
+        byType_.erase(filed_.back().first);
+    }
+    if (entries_.empty() || newest().depth == 0) {
+        uses_.clear(); // No name is left that could be captured.
+    }
+}
+
+Name* NameTable::resolve(std::string_view text) {
+    const auto found = newest_.find(text);
+    return found == newest_.end() || found->second == none ? nullptr : &entries_[found->second];
+}
+
+void NameTable::fileUnder(const Type* type) {
+    // If an older name holds the key it can keep it, since it will stay in scope for longer.
+    const auto [filed, isFirst] = byType_.try_emplace({newest().name, identityOf(type)},
+                                                      static_cast<std::uint32_t>(size() - 1));
+    if (isFirst) {
+        filed_.emplace_back(*filed);
+    }
+}
+
+const Name* NameTable::findByType(std::string_view text, const Type* type) const {
+    const auto found = byType_.find({text, identityOf(type)});
+    return found == byType_.end() ? nullptr : &entries_[found->second];
+}
+
+void NameTable::addUse(const Name& name, std::size_t codePos) {
+    const auto at = static_cast<std::uint32_t>(position(name));
+    const auto index = static_cast<std::uint32_t>(uses_.size());
+    uses_.push_back({codePos, at, std::exchange(entries_[at].lastUse, index)});
+}
+
+std::vector<std::size_t> NameTable::uses(const Name& name) const {
+    std::vector<std::size_t> positions;
+    for (std::uint32_t use = entry(name).lastUse; use != none; use = uses_[use].previous) {
+        positions.push_back(uses_[use].codePos);
+    }
+    return positions;
+}
+
+void NameTable::forgetUses(std::size_t codePos) {
+    for (; !uses_.empty() && uses_.back().codePos >= codePos; uses_.pop_back()) {
+        entries_[uses_.back().position].lastUse = uses_.back().previous;
+    }
+}
+
+} // namespace zelk

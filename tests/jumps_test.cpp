@@ -1,0 +1,75 @@
+#include "support/cases.hpp"
+#include "support/stages.hpp"
+#include "util/text.hpp"
+
+#include <gmock/gmock.h>
+
+// Both sides of the limits on a jump's distance.
+
+namespace zelk::test {
+namespace {
+
+/// Statements that compile to exactly `size` bytes: `0;` takes five and `nil;` two.
+std::string codeOfSize(std::size_t size) {
+    std::string source;
+    for (; size % 5 != 0; size -= 2) {
+        source += "nil;";
+    }
+    return source + repeat("0;", size / 5);
+}
+
+/// The instruction at a position, in hexadecimal.
+std::string instructionAt(const Chunk& chunk, std::size_t position) {
+    const std::size_t size = 1 + operandWidth(OpCode{chunk.code.at(position)});
+    return toHex(std::span(chunk.code).subspan(position, size));
+}
+
+TEST(Jumps, ForwardsAreShortUpTo65533) {
+    const auto over = [](std::size_t size) {
+        return compiled("if (true) {" + codeOfSize(size) + "}");
+    };
+    EXPECT_EQ(instructionAt(over(65530), 1), "1D FD FF");
+    EXPECT_EQ(instructionAt(over(65531), 1), "22 FF FF 00");
+    EXPECT_THAT(over(65530).lines, testing::ElementsAre(1, 65536));
+    EXPECT_THAT(over(65531).lines, testing::ElementsAre(1, 65537));
+}
+
+TEST(Jumps, BackwardsAreShortUpTo65535) {
+    // The condition and the long exit jump take five bytes.
+    const auto over = [](std::size_t size) {
+        return compiled("while (false) {" + codeOfSize(size) + "}");
+    };
+    EXPECT_EQ(instructionAt(over(65530), 65535), "1A FF FF");
+    EXPECT_EQ(instructionAt(over(65531), 65536), "25 00 00 01");
+    EXPECT_THAT(over(65530).lines, testing::ElementsAre(1, 65539));
+    EXPECT_THAT(over(65531).lines, testing::ElementsAre(1, 65541));
+}
+
+TEST(Jumps, ContinueIsShortUpToPosition65535) {
+    // The enclosing jump is long, which moves the loop after its start has been noted.
+    const auto loopAt = [](std::size_t position) {
+        return compiled("if (true) {" + codeOfSize(position - 5) + "while (false) continue; }");
+    };
+    EXPECT_EQ(instructionAt(loopAt(65535), 65539), "18 FF FF");
+    EXPECT_EQ(instructionAt(loopAt(65536), 65540), "1F 00 00 01");
+}
+
+TEST(Jumps, WideningOneWidensThoseThatPassIt) {
+    // Each break fits only as long as the later ones, and the backward jump, stay short.
+    for (std::size_t size = 65500; size < 65535; ++size) {
+        const Chunk chunk = compiled("var r = 1; while (true) {" + repeat("break;", 8) +
+                                     codeOfSize(size) + "} r `:=` 2;");
+        ASSERT_EQ(finalValues(chunk), "2") << size;
+        for (std::size_t at = 0; at < 60; at += 1 + operandWidth(OpCode{chunk.code[at]})) {
+            const auto operand = std::span(chunk.code).subspan(at + 1);
+            if (OpCode{chunk.code[at]} == OpCode::JumpForwards) {
+                EXPECT_LE(fromDouble(operand.first<2>()), 65533U) << size;
+            } else if (OpCode{chunk.code[at]} == OpCode::LongJumpForwards) {
+                EXPECT_GE(fromTriple(operand.first<3>()), 65535U) << size;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zelk::test
