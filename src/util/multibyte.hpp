@@ -15,7 +15,6 @@ using Bytes = std::array<std::uint8_t, width>;
 
 inline constexpr std::size_t maxDouble = 0xFFFF;
 inline constexpr std::size_t maxTriple = 0xFF'FFFF;
-inline constexpr std::size_t maxQuad = 0xFFFF'FFFF;
 
 template <std::size_t width>
 constexpr Bytes<width> pack(std::uint64_t value) {

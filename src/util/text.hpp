@@ -32,6 +32,13 @@ constexpr char toLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+inline std::string toLowerCase(std::string text) {
+    for (char& c : text) {
+        c = toLower(c);
+    }
+    return text;
+}
+
 /// The value of a digit in any base up to 36. Any other byte gets a value too large for them all.
 constexpr unsigned digitValue(char c) {
     if (isDigit(c)) {

@@ -39,9 +39,7 @@ std::string describe(const Type* type, int levels) {
         return "";
     }
     if (type->kind != Function || levels == 0) {
-        std::string name = kindNames[static_cast<std::size_t>(type->kind)];
-        std::ranges::transform(name, name.begin(), toLower);
-        return name;
+        return toLowerCase(kindNames[static_cast<std::size_t>(type->kind)]);
     }
     std::string parameters;
     for (const Parameter& parameter : type->signature->args) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+// Whole files in and out. Each call closes its file, however it ends.
+
+namespace zelk {
+
+/// A file could not be opened ("cannot open: PATH"), read or written ("errno: N `why`").
+/// Any other failure of the operating system is a `std::system_error`.
+struct IOError : std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+/// Reads a file or a pipe to its end, or until `limit` bytes are in.
+std::string readFile(const std::string& path, std::size_t limit);
+
+/// Reads as many bytes as the file has when it is opened, or fewer if it shrinks meanwhile.
+std::string readFile(const std::string& path);
+
+/// Creates or replaces a file.
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+} // namespace zelk
