@@ -3,7 +3,7 @@
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := g++ cmake libmd-dev
+BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev
 SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.hpp')
 
@@ -11,13 +11,16 @@ require = @scripts/require-packages $(1)
 configure = @cmake --preset $(1) --log-level=WARNING $(CMAKE_FLAGS) >/dev/null
 compile = @cmake --build --preset $(1) --parallel $(JOBS)
 
-.PHONY: all test test-sanitize lint format clean
+.PHONY: all run test test-sanitize lint format clean
 .NOTPARALLEL:
 
 all:
 	$(call require,$(BUILD_PACKAGES))
 	$(call configure,release)
-	$(call compile,release)
+	$(call compile,release) --target zelk
+
+run: all
+	@build/zelk $(if $(FILE),"$$FILE")
 
 test:
 	$(call require,$(TEST_PACKAGES))

@@ -10,3 +10,4 @@ function(zelk_import_library name header)
 endfunction()
 
 zelk_import_library(md sha2.h)
+zelk_import_library(readline readline/readline.h)

@@ -1,0 +1,119 @@
+#include "support/process.hpp"
+
+#include "util/file.hpp"
+#include "util/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <utility>
+
+namespace zelk::test {
+namespace {
+
+std::string script(const ScratchDirectory& directory, const std::string& command) {
+    return concat("export TERM=xterm PATH='" ZELK_PROGRAM_DIR "':\"$PATH\"; cd '", directory.path(),
+                  "' || exit; ", command);
+}
+
+int shellStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+void PrintTo(const Outcome& outcome, std::ostream* stream) {
+    *stream << "status " << outcome.status << ", out "
+            << testing::PrintToString(outcome.out.substr(0, 2000)) << ", err "
+            << testing::PrintToString(outcome.err.substr(0, 2000));
+}
+
+Outcome run(const ScratchDirectory& directory, const std::string& command,
+            const std::string& input) {
+    directory.write(".in", input);
+    const int status =
+        std::system(script(directory, "cat .in | (" + command + ") >.out 2>.err").c_str());
+    return {shellStatus(status), readFile(directory / ".out"), readFile(directory / ".err")};
+}
+
+Terminal::Terminal(const ScratchDirectory& directory, const std::string& command,
+                   const std::string& typedAhead) {
+    const winsize size{24, 80, 0, 0};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0 ||
+        tcgetattr(slave_, &original_) != 0) {
+        throw std::runtime_error("cannot open a pseudo-terminal");
+    }
+    if (!typedAhead.empty()) {
+        type(typedAhead);
+        waitFor("\n"); // The echo: the terminal has taken it in.
+    }
+    const std::string text = script(directory, command);
+    child_ = fork();
+    if (child_ < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child_ == 0) {
+        close(master_);
+        login_tty(slave_);
+        for (const int signal : {SIGINT, SIGTSTP, SIGTTOU, SIGTTIN}) {
+            std::signal(signal, SIG_DFL); // Whatever started the tests may ignore them.
+        }
+        execl("/bin/sh", "sh", "-c", text.c_str(), nullptr);
+        std::_Exit(127);
+    }
+}
+
+Terminal::~Terminal() {
+    close(master_);
+    close(slave_);
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+}
+
+void Terminal::type(const std::string& keys) const {
+    if (write(master_, keys.data(), keys.size()) != std::ssize(keys)) {
+        throw std::runtime_error("cannot type");
+    }
+}
+
+std::string Terminal::waitFor(const std::string& text) {
+    while (output_.find(text) == std::string::npos) {
+        pollfd ready{master_, POLLIN, 0};
+        std::array<char, 4096> bytes{};
+        const ssize_t count =
+            poll(&ready, 1, 60'000) > 0 ? read(master_, bytes.data(), bytes.size()) : 0;
+        if (count <= 0) {
+            throw std::runtime_error(concat("no '", text, "' came after: ", output_));
+        }
+        output_.append(bytes.data(), static_cast<std::size_t>(count));
+    }
+    const std::string seen = output_.substr(0, output_.find(text) + text.size());
+    output_.erase(0, seen.size());
+    return seen;
+}
+
+int Terminal::waitForExit() {
+    int status = 0;
+    waitpid(std::exchange(child_, 0), &status, 0);
+    return shellStatus(status);
+}
+
+bool Terminal::hasOriginalSettings() const {
+    termios now{};
+    return tcgetattr(slave_, &now) == 0 && now.c_iflag == original_.c_iflag &&
+           now.c_oflag == original_.c_oflag && now.c_lflag == original_.c_lflag &&
+           std::ranges::equal(now.c_cc, original_.c_cc);
+}
+
+} // namespace zelk::test
