@@ -11,7 +11,7 @@ require = @scripts/require-packages $(1)
 configure = @cmake --preset $(1) --log-level=WARNING $(CMAKE_FLAGS) >/dev/null
 compile = @cmake --build --preset $(1) --parallel $(JOBS)
 
-.PHONY: all run test test-sanitize lint format clean
+.PHONY: all run test test-sanitize bench lint format clean
 .NOTPARALLEL:
 
 all:
@@ -33,6 +33,10 @@ test-sanitize:
 	$(call configure,sanitize)
 	$(call compile,sanitize)
 	ctest --preset sanitize --parallel $(JOBS)
+
+bench: all
+	$(call require,python3 lua5.4 hyperfine time)
+	@python3 bench/run.py build/zelk
 
 lint:
 	$(call require,$(TEST_PACKAGES) clang-format clang-tidy)
