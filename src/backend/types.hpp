@@ -48,7 +48,7 @@ private:
         }
         return static_cast<Payload>(payload_);
     }
-    [[noreturn]] static void wrongKind(std::string_view field, ObjectKind kind);
+    [[noreturn, gnu::noinline]] static void wrongKind(std::string_view field, ObjectKind kind);
 
     ObjectKind kind_ = Nil;
     std::uint64_t payload_ = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 // Little-endian packing for operands, constants and the fields of bytecode files. The writers drop
 // the bytes that do not fit, so a caller checks its range first. The readers zero-extend.
@@ -27,11 +28,11 @@ constexpr Bytes<width> pack(std::uint64_t value) {
 
 template <std::size_t width>
 constexpr std::uint64_t unpack(std::span<const std::uint8_t, width> bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value |= std::uint64_t{bytes[i]} << (8 * i);
+    // Unrolled, so that the compiler sees a single load in it.
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return ((std::uint64_t{bytes[i]} << (8 * i)) | ...);
     }
-    return value;
+    (std::make_index_sequence<width>());
 }
 
 inline constexpr auto toDouble = pack<2>;

@@ -2,6 +2,7 @@
 
 #include "util/multibyte.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,16 +36,17 @@ enum class OpCode : std::uint8_t {
 #undef X
 };
 
+inline constexpr auto operandWidths = [] {
+    std::array<std::uint8_t, 256> widths{};
+#define X(name, number, width) widths[number] = (width);
+    ZELK_OPCODES(X)
+#undef X
+    return widths;
+}();
+
 /// How many bytes follow the opcode.
 constexpr std::size_t operandWidth(OpCode op) {
-    constexpr auto widths = [] {
-        std::array<std::uint8_t, 256> table{};
-#define X(name, number, width) table[number] = (width);
-        ZELK_OPCODES(X)
-#undef X
-        return table;
-    }();
-    return widths[static_cast<std::uint8_t>(op)];
+    return operandWidths[static_cast<std::uint8_t>(op)];
 }
 
 /// A compiled program.
@@ -62,6 +64,12 @@ struct Chunk {
     void write(std::uint8_t byte, std::int64_t line) {
         countBytes(1, line);
         code.push_back(byte);
+    }
+    void write(std::span<const std::uint8_t> bytes, std::int64_t line) {
+        countBytes(bytes.size(), line);
+        for (const std::uint8_t byte : bytes) {
+            code.push_back(byte);
+        }
     }
     /// Counts bytes for a line without writing any.
     void countBytes(std::size_t count, std::int64_t line);
