@@ -3,7 +3,7 @@
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev
+BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev robin-map-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev
 SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.hpp')
 

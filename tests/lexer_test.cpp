@@ -131,6 +131,14 @@ TEST(Lexer, PositionsReferToTheLexedSource) {
                 });
 }
 
+TEST(Lexer, TokensOfAnyLengthKeepTheirLexeme) {
+    for (const std::size_t size : {254U, 255U, 256U, 70000U}) {
+        const std::string name(size, 'a');
+        expectLexed({{concat("; ", name, ";"),
+                      concat("Semicolon(;) Identifier(", name, ") Semicolon(;)")}});
+    }
+}
+
 TEST(Lexer, LinesAreKnownAfterSuccessAndAfterAnError) {
     Lexer lexer = zelkLexer();
     lexer.lex("\"\\n\"\nb\n", "test");

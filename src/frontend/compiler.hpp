@@ -104,7 +104,7 @@ private:
     // emitters.cpp
     Label here() const { return jumps_.label(chunk_.code.size()); }
     void emitByte(OpCode op) { chunk_.write(static_cast<std::uint8_t>(op), line_); }
-    void emitBytes(std::span<const std::uint8_t> bytes);
+    void emitBytes(std::span<const std::uint8_t> bytes) { chunk_.write(bytes, line_); }
     void emit(OpCode op, std::size_t operand);
     void emitConstant(std::uint64_t value);
     Bytes<3> makeConstant(std::uint64_t value);

@@ -92,7 +92,6 @@ private:
     const Expression* groupingExpr(TokenId opening);
     const Expression* yieldExpr(TokenId keyword);
     const Expression* awaitExpr(TokenId keyword);
-    Precedence precedence() const { return operators_.getPrecedence(lexeme(peek())); }
 
     // core.cpp
     void registerOperators();
@@ -142,6 +141,8 @@ private:
     std::uint32_t current_ = 0;
     std::string file_;
     OperatorTable operators_ = newOperatorTable();
+    /// The class of the token after the latest operand. Every binary level wants to know it.
+    Precedence following_ = Precedence::Arrow;
     std::shared_ptr<Tree> tree_;
     std::vector<const Declaration*> openBlocks_; ///< What the unfinished blocks hold so far.
 

@@ -13,6 +13,7 @@ Chunk Compiler::compile(std::shared_ptr<const Tree> ast, std::string_view file) 
     ast_ = std::move(ast);
     file_ = file;
     chunk_ = newChunk(true);
+    chunk_.code.reserve(2 * ast_->tokens().size()); // Enough for most programs.
 
     while (!done()) {
         const Declaration& node = step();
@@ -28,6 +29,7 @@ Chunk Compiler::compile(std::shared_ptr<const Tree> ast, std::string_view file) 
                      std::to_string(scopeDepth_),
                      "), did you forget to call endScope/beginScope?"));
     }
+    ast_ = nullptr; // The chunk needs nothing of the tree, which is large.
     return std::move(chunk_);
 }
 

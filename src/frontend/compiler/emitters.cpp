@@ -4,12 +4,6 @@ namespace zelk {
 
 using Direction = JumpTable::Direction;
 
-void Compiler::emitBytes(std::span<const std::uint8_t> bytes) {
-    for (const std::uint8_t byte : bytes) {
-        chunk_.write(byte, line_);
-    }
-}
-
 void Compiler::emit(OpCode op, std::size_t operand) {
     const Bytes<3> bytes = toTriple(operand);
     emitByte(op);

@@ -52,21 +52,22 @@ void Compiler::funDecl(const FunDecl& node) {
 /// A parameter's type sees the parameters before it, the return type sees none, and neither sees
 /// the function itself. So a type never contains itself.
 const Type* Compiler::functionType(const FunDecl& node) {
-    Signature signature{&node, lexeme(*node.name), {}, inferType(node.returnType)};
-    signature.args.reserve(node.arguments.size());
+    const Type* returnType = inferType(node.returnType);
+    std::vector<Parameter> args;
+    args.reserve(node.arguments.size());
     for (const Argument& argument : node.arguments) {
         const Type* type = inferType(argument.valueType);
         if (type == nullptr) {
             undeterminedType(*argument.name);
         }
         const std::string_view name = lexeme(*argument.name);
-        signature.args.push_back({name, type, argument.mutable_, argument.isRef, argument.isPtr});
+        args.push_back({name, type, argument.mutable_, argument.isRef, argument.isPtr});
         names_.push({.name = name, .valueType = type, .depth = scopeDepth_ + 1});
     }
-    for (std::size_t i = 0; i < signature.args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         names_.pop();
     }
-    return types_.declare(std::move(signature));
+    return types_.declare({&node, lexeme(*node.name), args, returnType});
 }
 
 /// Records the function just declared as the implementation of its type, of which there is only

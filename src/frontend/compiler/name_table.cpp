@@ -5,13 +5,18 @@
 namespace zelk {
 
 void NameTable::push(const Name& name) {
-    std::uint32_t& newest = newest_.try_emplace(name.name, none).first->second;
-    const std::uint32_t shadowed = std::exchange(newest, static_cast<std::uint32_t>(size()));
-    entries_.push_back({name, &newest, shadowed});
+    const auto [known, isNew] =
+        texts_.try_emplace(name.name, static_cast<std::uint32_t>(newest_.size()));
+    if (isNew) {
+        newest_.push_back(none);
+    }
+    const std::uint32_t text = known->second;
+    entries_.push_back(
+        {name, text, std::exchange(newest_[text], static_cast<std::uint32_t>(size()))});
 }
 
 void NameTable::pop() {
-    *entries_.back().newestOfText = entries_.back().shadowed;
+    newest_[entries_.back().text] = entries_.back().shadowed;
     entries_.pop_back();
     for (; !filed_.empty() && filed_.back().second == size(); filed_.pop_back()) {
         byType_.erase(filed_.back().first);
@@ -22,8 +27,9 @@ void NameTable::pop() {
 }
 
 Name* NameTable::resolve(std::string_view text) {
-    const auto found = newest_.find(text);
-    return found == newest_.end() || found->second == none ? nullptr : &entries_[found->second];
+    const auto known = texts_.find(text);
+    const std::uint32_t newest = known == texts_.end() ? none : newest_[known->second];
+    return newest == none ? nullptr : &entries_[newest];
 }
 
 void NameTable::fileUnder(const Type* type) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -59,8 +59,8 @@ private:
     static constexpr std::uint32_t none = UINT32_MAX;
 
     struct Entry : Name {
-        std::uint32_t* newestOfText; ///< Its slot in `newest_`, so that `pop` needs no lookup.
-        std::uint32_t shadowed;      ///< What that slot held before.
+        std::uint32_t text;     ///< The number of its text, so that `pop` needs no lookup.
+        std::uint32_t shadowed; ///< The next older name of that text.
         std::uint32_t lastUse = none;
     };
     struct Use {
@@ -76,8 +76,9 @@ private:
     static const Entry& entry(const Name& name) { return static_cast<const Entry&>(name); }
 
     std::vector<Entry> entries_;
-    std::unordered_map<std::string_view, std::uint32_t> newest_;
-    std::unordered_map<TypeKey, std::uint32_t, TypeKeyHash> byType_;
+    HashMap<std::string_view, std::uint32_t> texts_; ///< Numbers every text ever declared.
+    std::vector<std::uint32_t> newest_;              ///< For each of them, its newest name.
+    HashMap<TypeKey, std::uint32_t, TypeKeyHash> byType_;
     std::vector<std::pair<TypeKey, std::uint32_t>> filed_; ///< What `byType_` holds, oldest first.
     std::vector<Use> uses_;
 };

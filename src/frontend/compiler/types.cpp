@@ -1,6 +1,5 @@
 #include "frontend/compiler/types.hpp"
 
-#include "util/hash.hpp"
 #include "util/text.hpp"
 
 #include <algorithm>
@@ -75,35 +74,31 @@ std::string typeToStr(const Type* type) {
 }
 
 const Type* FunctionTypes::declare(Signature signature) {
-    Type& type =
-        types_.emplace_back(Type{Function, &signatures_.emplace_back(std::move(signature))});
-    type.identity = *identities_.insert(&type).first;
-    return &type;
+    signature.args = arena_.copy(signature.args);
+    Type* type = arena_.make<Type>(Function, arena_.make<Signature>(signature));
+    type->identity = identities_.try_emplace(type->signature, type).first->second;
+    return type;
 }
 
 const Type* FunctionTypes::withoutParameters(const Type* returnType) {
     Signature signature;
     signature.returnType = returnType;
-    const Type wanted{Function, &signature};
-    const auto known = identities_.find(&wanted);
-    return known != identities_.end() ? *known : declare(std::move(signature));
+    const auto known = identities_.find(&signature);
+    return known != identities_.end() ? known->second : declare(signature);
 }
 
-std::size_t FunctionTypes::Hash::operator()(const Type* type) const {
-    const Signature& signature = *type->signature;
-    std::size_t hash = hashOf(signature.name, identityOf(signature.returnType));
-    for (const Parameter& parameter : signature.args) {
+std::size_t FunctionTypes::Hash::operator()(const Signature* signature) const {
+    std::size_t hash = hashOf(signature->name, identityOf(signature->returnType));
+    for (const Parameter& parameter : signature->args) {
         hash = hashOf(hash, identityOf(parameter.kind), markers(parameter));
     }
     return hash;
 }
 
-bool FunctionTypes::Equal::operator()(const Type* a, const Type* b) const {
-    const Signature& first = *a->signature;
-    const Signature& second = *b->signature;
-    return (first.node == nullptr) == (second.node == nullptr) && first.name == second.name &&
-           compareTypes(first.returnType, second.returnType) &&
-           std::ranges::equal(first.args, second.args, [](const Parameter& p, const Parameter& q) {
+bool FunctionTypes::Equal::operator()(const Signature* a, const Signature* b) const {
+    return (a->node == nullptr) == (b->node == nullptr) && a->name == b->name &&
+           compareTypes(a->returnType, b->returnType) &&
+           std::ranges::equal(a->args, b->args, [](const Parameter& p, const Parameter& q) {
                return markers(p) == markers(q) && compareTypes(p.kind, q.kind);
            });
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "util/arena.hpp"
+#include "util/hash.hpp"
 #include "util/value_kinds.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
 
 // The static types. A type is passed around as a pointer to a record that never changes, and the
 // null pointer stands for "no type".
@@ -36,7 +36,7 @@ struct Parameter {
 struct Signature {
     const FunDecl* node = nullptr; ///< Null for a type that is only looked for.
     std::string_view name;
-    std::vector<Parameter> args;
+    std::span<const Parameter> args;
     const Type* returnType = nullptr;
 };
 
@@ -66,21 +66,21 @@ std::string typeToStr(const Type* type);
 /// Owns the function types of one compilation, and gives equal ones the same identity.
 class FunctionTypes {
 public:
+    /// Makes the type of a function, with its own copy of the parameters.
     const Type* declare(Signature signature);
     /// The type by which every function without parameters that returns `returnType` is found.
     const Type* withoutParameters(const Type* returnType);
 
 private:
     struct Hash {
-        std::size_t operator()(const Type* type) const;
+        std::size_t operator()(const Signature* signature) const;
     };
     struct Equal {
-        bool operator()(const Type* a, const Type* b) const;
+        bool operator()(const Signature* a, const Signature* b) const;
     };
 
-    std::deque<Signature> signatures_;
-    std::deque<Type> types_;
-    std::unordered_set<const Type*, Hash, Equal> identities_;
+    Arena arena_;
+    HashMap<const Signature*, const Type*, Hash, Equal> identities_;
 };
 
 } // namespace zelk

@@ -30,7 +30,7 @@ std::shared_ptr<const TokenList> Lexer::lex(std::string source, std::string_view
                      " bytes)"));
     }
     source_ = std::move(source);
-    tokens_->reserve(source_.size() / 4);
+    tokens_->reserveFor(source_.size());
 
     for (stepWhile(isBlank); !done(); stepWhile(isBlank)) {
         start_ = offset();

@@ -2,11 +2,10 @@
 
 #include "frontend/meta/token.hpp"
 
+#include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zelk {
@@ -17,12 +16,16 @@ public:
     void addSymbol(std::string_view text, TokenType kind);
     void addKeyword(std::string_view text, TokenType kind);
 
-    bool existsSymbol(std::string_view text) const { return symbols_.contains(text); }
-    bool existsKeyword(std::string_view text) const { return keywords_.contains(text); }
-
     /// The kind of a text, or `NoMatch`.
-    TokenType symbolKind(std::string_view text) const { return find(symbols_, text); }
-    TokenType keywordKind(std::string_view text) const { return find(keywords_, text); }
+    TokenType symbolKind(std::string_view text) const { return symbols_.find(text); }
+    TokenType keywordKind(std::string_view text) const { return keywords_.find(text); }
+
+    bool existsSymbol(std::string_view text) const {
+        return symbolKind(text) != TokenType::NoMatch;
+    }
+    bool existsKeyword(std::string_view text) const {
+        return keywordKind(text) != TokenType::NoMatch;
+    }
 
     /// The length of the longest symbol; 0 when there is none.
     std::size_t getMaxSymbolSize() const { return maxSymbolSize_; }
@@ -30,15 +33,21 @@ public:
     std::vector<std::string_view> getSymbols(std::size_t size) const;
 
 private:
-    struct Hash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-    using Map = std::unordered_map<std::string, TokenType, Hash, std::equal_to<>>;
+    /// Nearly every token is looked up, among a few dozen short texts. Their first bytes alone tell
+    /// them apart so well that a hash of the whole token would cost more than it saves.
+    struct Map {
+        struct Entry {
+            std::string text;
+            TokenType kind;
+        };
+        std::array<std::vector<Entry>, 128> buckets;
 
-    static TokenType find(const Map& map, std::string_view text) {
-        const auto entry = map.find(text);
-        return entry == map.end() ? TokenType::NoMatch : entry->second;
-    }
+        std::size_t bucketOf(std::string_view text) const {
+            return text.empty() ? 0 : static_cast<unsigned char>(text.front()) % buckets.size();
+        }
+        void add(std::string_view text, TokenType kind);
+        TokenType find(std::string_view text) const;
+    };
 
     Map keywords_;
     Map symbols_;

@@ -8,7 +8,7 @@ std::vector<Token> TokenList::all() const {
     std::vector<Token> tokens;
     std::uint32_t offset = 0;
     for (std::uint32_t i = 0; i < size(); ++i) {
-        for (; offset < positions_[i].start; ++offset) {
+        for (; offset < starts_[i]; ++offset) {
             const std::string_view byte = source().substr(offset, 1);
             const SourceRange pos{offset, offset + 1};
             if (byte == " ") {
@@ -18,7 +18,7 @@ std::vector<Token> TokenList::all() const {
             }
         }
         tokens.push_back((*this)[TokenId{i}]);
-        offset = positions_[i].stop;
+        offset = position(i).stop;
     }
     return tokens;
 }
@@ -27,15 +27,15 @@ Token TokenList::operator[](TokenId id) const {
     if (index(id) >= size()) {
         return madeUp(id);
     }
-    const SourceRange pos = positions_[index(id)];
+    const SourceRange pos = position(index(id));
     return {kind(id), lexeme(id), lineOf(pos), pos};
 }
 
-std::string_view TokenList::lexeme(TokenId id) const {
+std::string_view TokenList::irregularLexeme(TokenId id) const {
     if (index(id) >= size()) {
         return madeUp(id).lexeme;
     }
-    const SourceRange pos = positions_[index(id)];
+    const SourceRange pos = position(index(id));
     const std::string_view text = source().substr(pos.start, pos.size());
     if (text.starts_with('`')) {
         return text.substr(1, text.size() - 2);
@@ -46,9 +46,11 @@ std::string_view TokenList::lexeme(TokenId id) const {
     return text;
 }
 
-void TokenList::reserve(std::size_t count) {
-    kinds_.reserve(count);
-    positions_.reserve(count);
+void TokenList::reserveFor(std::size_t sourceSize) {
+    // Enough for most programs. Room that stays untouched costs nothing.
+    shapes_.reserve(sourceSize / 2);
+    starts_.reserve(sourceSize / 2);
+    lineStarts_.reserve(sourceSize / 8);
 }
 
 void TokenList::respellBinary(std::string lexeme) {
@@ -62,6 +64,11 @@ Token TokenList::madeUp(TokenId id) {
     case TokenId::Blank: return {};
     default: return {TokenType::EndOfFile, "", -1, {}};
     }
+}
+
+SourceRange TokenList::position(std::size_t token) const {
+    const std::uint32_t length = shapes_[token].size;
+    return {starts_[token], length < longSize ? starts_[token] + length : longStops_.at(token)};
 }
 
 std::int64_t TokenList::lineOf(SourceRange pos) const {

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "frontend/meta/ast.hpp"
+#include "util/arena.hpp"
 
 #include <algorithm>
 #include <memory>
-#include <memory_resource>
-#include <new>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,12 +39,7 @@ public:
     /// Copies a list into the tree. The constructors below do so with the lists that they take.
     template <class Item>
     std::span<const Item> copy(std::span<const Item> items) {
-        if (items.empty()) {
-            return {};
-        }
-        Item* const stored = allocate<Item>(items.size());
-        std::uninitialized_copy(items.begin(), items.end(), stored);
-        return {stored, items.size()};
+        return arena_.copy(items);
     }
 
     IdentExpr* newIdentExpr(TokenId name) { return make<IdentExpr>(identExpr, name); }
@@ -161,15 +154,9 @@ private:
 
     static constexpr std::size_t expectedBytesPerToken = 16;
 
-    template <class Item>
-    Item* allocate(std::size_t count) {
-        static_assert(std::is_trivially_destructible_v<Item>, "the arena runs no destructors");
-        return std::pmr::polymorphic_allocator<Item>(&arena_).allocate(count);
-    }
-
     template <class Node, class... Fields>
     Node* make(NodeKind kind, TokenId token, Fields... fields) {
-        return new (allocate<Node>(1)) Node{kind, token, fields...};
+        return arena_.make<Node>(kind, token, fields...);
     }
 
     Callable introducedBy(TokenId keyword) const {
@@ -180,7 +167,7 @@ private:
     }
 
     std::shared_ptr<const TokenList> tokens_;
-    std::pmr::monotonic_buffer_resource arena_;
+    Arena arena_;
 };
 
 } // namespace zelk

@@ -21,7 +21,7 @@ std::shared_ptr<const Tree> Parser::parse(std::shared_ptr<const TokenList> token
             tree_->declarations.push_back(node);
         }
     }
-    return tree_;
+    return std::exchange(tree_, nullptr); // Only a failed parse keeps its tree, for the report.
 }
 
 /// Registers whatever follows each `operator` keyword before any parsing, so that an operator can

@@ -12,7 +12,7 @@ const Expression* Parser::parseArrow() {
 // or [assign-operator expression]
 const Expression* Parser::parseAssign() {
     const Expression* target = parseOr();
-    if (precedence() != Precedence::Assign) {
+    if (following_ != Precedence::Assign) {
         return target;
     }
     const TokenId op = step();
@@ -33,7 +33,7 @@ template <Precedence level, const Expression* (Parser::*operand)()>
 const Expression* Parser::parseBinary() {
     const int outerReach = nesting_.beginChain();
     const Expression* left = (this->*operand)();
-    while (precedence() == level) {
+    while (following_ == level) {
         const TokenId op = step();
         left = tree_->newBinaryExpr(left, op, (this->*operand)());
         checkNesting(nesting_.link());
@@ -93,6 +93,7 @@ const Expression* Parser::call() {
         checkNesting(nesting_.link());
     }
     nesting_.endChain(outerReach);
+    following_ = operators_.getPrecedence(lexeme(peek())); // Every operand ends here.
     return result;
 }
 

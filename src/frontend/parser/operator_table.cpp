@@ -37,7 +37,13 @@ Precedence classify(std::string_view lexeme) {
 void OperatorTable::addOperator(std::string_view lexeme) {
     if (!lexeme.empty()) {
         precedence_.try_emplace(lexeme, classify(lexeme));
+        firstBytes_.set(static_cast<unsigned char>(lexeme.front()));
     }
+}
+
+Precedence OperatorTable::getPrecedence(std::string_view lexeme) const {
+    const auto entry = mayContain(lexeme) ? precedence_.find(lexeme) : precedence_.end();
+    return entry == precedence_.end() ? Precedence::Arrow : entry->second;
 }
 
 } // namespace zelk

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "util/hash.hpp"
+
+#include <bitset>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 namespace zelk {
 
@@ -27,16 +29,21 @@ public:
     /// or else the end of the input would read as an operator.
     void addOperator(std::string_view lexeme);
 
-    bool contains(std::string_view lexeme) const { return precedence_.contains(lexeme); }
-
-    /// The class of an operator. Any other lexeme gets `Arrow`, which continues no expression.
-    Precedence getPrecedence(std::string_view lexeme) const {
-        const auto entry = precedence_.find(lexeme);
-        return entry == precedence_.end() ? Precedence::Arrow : entry->second;
+    bool contains(std::string_view lexeme) const {
+        return mayContain(lexeme) && precedence_.contains(lexeme);
     }
 
+    /// The class of an operator. Any other lexeme gets `Arrow`, which continues no expression.
+    Precedence getPrecedence(std::string_view lexeme) const;
+
 private:
-    std::unordered_map<std::string_view, Precedence> precedence_;
+    /// Rules out most lexemes without hashing them.
+    bool mayContain(std::string_view lexeme) const {
+        return !lexeme.empty() && firstBytes_[static_cast<unsigned char>(lexeme.front())];
+    }
+
+    HashMap<std::string_view, Precedence> precedence_;
+    std::bitset<256> firstBytes_;
 };
 
 inline OperatorTable newOperatorTable() {
