@@ -101,9 +101,9 @@ TEST(FileRun, ARuntimeFaultIsUnhandled) {
 }
 
 TEST(FileRun, RunningOutOfMemoryIsUnhandled) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer cannot start under a limit on memory";
-#endif
+    if (isSanitized) {
+        GTEST_SKIP() << "the address sanitizer cannot start under a limit on memory";
+    }
     const ScratchDirectory directory;
     EXPECT_EQ(run(directory, "ulimit -v 100000; zelk /dev/zero"),
               (Outcome{1, "", "Error: unhandled exception: out of memory [OutOfMemory]\n"}));

@@ -71,5 +71,50 @@ TEST(Jumps, WideningOneWidensThoseThatPassIt) {
     }
 }
 
+/// Like `codeOfSize`, for sizes of many megabytes and a compiler without optimizations, in which
+/// each `break` of a short source pops many names one by one.
+std::string hugeCodeOfSize(std::size_t size) {
+    const std::string loop =
+        "while (false) {" + repeat("var a;", 400) + repeat("break;", 400) + "}";
+    const std::size_t loopSize = compiled(loop, false).code.size() - 1;
+    const std::size_t loops = size / loopSize;
+    return repeat(loop, loops) + codeOfSize(size - loops * loopSize);
+}
+
+std::string outcomeWithoutOptimizations(const std::string& source) {
+    try {
+        return finalValues(compiled(source + " var end = 1;", false));
+    } catch (const CompileError& error) {
+        return error.message();
+    }
+}
+
+TEST(Jumps, ForwardsReach16777215) {
+    // Besides the body, the jump passes itself and a Return.
+    expectCases(outcomeWithoutOptimizations,
+                {
+                    {"fn f {" + hugeCodeOfSize(16777215 - 5) + "}", "nil 1"},
+                    {"fn f {" + hugeCodeOfSize(16777216 - 5) + "}",
+                     "cannot jump more than 16777216 bytecode instructions"},
+                });
+}
+
+TEST(Jumps, ContinueReachesPosition16777215) {
+    const std::string loop = "for (; false;) continue;";
+    expectCases(
+        outcomeWithoutOptimizations,
+        {
+            {hugeCodeOfSize(16777215) + loop, "1"},
+            {hugeCodeOfSize(16777216) + loop, "too much code to jump over in continue statement"},
+        });
+}
+
+TEST(Jumps, ALoopIsRefusedAsSoonAsItIsTooLong) {
+    // Compiled to its end, this would be ten gigabytes of pops and then another error.
+    EXPECT_EQ(outcomeWithoutOptimizations("while (true) {" + repeat("var a;", 100'000) +
+                                          repeat("break;", 100'000) + "undeclared; }"),
+              "cannot jump more than 16777215 bytecode instructions");
+}
+
 } // namespace
 } // namespace zelk::test

@@ -75,6 +75,10 @@ TEST_P(Nested, TheDeepestTreeAcceptedIsSafeInEveryStage) {
     }
 }
 
+TEST_P(Nested, AMillionLevelsAreRefused) {
+    EXPECT_TRUE(isTooDeep(GetParam().nestedTo(1'000'000)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Nesting, Nested, testing::ValuesIn(constructs),
                          testing::PrintToStringParamName());
 

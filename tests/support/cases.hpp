@@ -10,6 +10,8 @@
 
 namespace zelk::test {
 
+inline constexpr bool isSanitized = ZELK_SANITIZED;
+
 struct Case {
     std::string input;
     std::string expected;
