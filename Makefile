@@ -1,17 +1,19 @@
 # The front door. CMake does the building: see CMakeLists.txt and CMakePresets.json.
 
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
+FUZZ_SECONDS ?= 600
+FUZZ_SEED ?= 0
 MAKEFLAGS += --no-print-directory
 
 BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev robin-map-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev
-SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.hpp')
+SOURCES = $(shell find src tests fuzz -name '*.cpp' -o -name '*.hpp')
 
 require = @scripts/require-packages $(1)
 configure = @cmake --preset $(1) --log-level=WARNING $(CMAKE_FLAGS) >/dev/null
 compile = @cmake --build --preset $(1) --parallel $(JOBS)
 
-.PHONY: all run test test-sanitize bench lint format clean
+.PHONY: all run test test-sanitize fuzz bench lint format clean
 .NOTPARALLEL:
 
 all:
@@ -33,6 +35,12 @@ test-sanitize:
 	$(call configure,sanitize)
 	$(call compile,sanitize)
 	ctest --preset sanitize --parallel $(JOBS)
+
+fuzz:
+	$(call require,$(BUILD_PACKAGES) clang libclang-rt-dev llvm)
+	$(call configure,fuzz)
+	$(call compile,fuzz)
+	@fuzz/run build/fuzzing $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 bench: all
 	$(call require,python3 lua5.4 hyperfine time)
