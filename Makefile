@@ -5,7 +5,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_SEED ?= 0
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev robin-map-dev
+BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev libxxhash-dev robin-map-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev
 SOURCES = $(shell find src tests fuzz -name '*.cpp' -o -name '*.hpp')
 

@@ -11,6 +11,7 @@ function(zelk_import_library name header)
 endfunction()
 
 zelk_import_library(md sha2.h)
+zelk_import_library(xxhash xxhash.h)
 zelk_import_library(readline readline/readline.h)
 zelk_import_library(tinfo termcap.h)
 target_link_libraries(zelk::readline INTERFACE zelk::tinfo)

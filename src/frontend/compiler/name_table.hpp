@@ -29,6 +29,7 @@ struct Name {
 
 /// The names in scope, oldest first. A name's index is its position on the machine's stack.
 /// No lookup takes longer for there being many names, of one text or of many.
+/// Except for `push`, a function that takes a `Name` wants one that this table has handed out.
 class NameTable {
 public:
     std::size_t size() const { return entries_.size(); }
@@ -43,7 +44,9 @@ public:
     /// The newest name of this text, or null. The pointer is good until the next `push` or `pop`.
     Name* resolve(std::string_view text);
 
-    /// Lets `findByType` find the newest name under this type, for as long as it is in scope.
+    /// Lets `findByType` find the newest name under this type, for as long as it is in scope. A
+    /// function with a body is filed under its own type, to catch a second one. A possible unary
+    /// operator is filed under a type from `withoutParameters`, which equals no declared type.
     void fileUnder(const Type* type);
     /// The oldest name of this text that is filed under an equal type, or null.
     const Name* findByType(std::string_view text, const Type* type) const;
@@ -70,7 +73,9 @@ private:
     };
     using TypeKey = std::pair<std::string_view, const Type*>;
     struct TypeKeyHash {
-        std::size_t operator()(const TypeKey& key) const { return hashOf(key.first, key.second); }
+        std::size_t operator()(const TypeKey& key) const {
+            return hashOf(TextHash{}(key.first), key.second);
+        }
     };
 
     static const Entry& entry(const Name& name) { return static_cast<const Entry&>(name); }

@@ -88,7 +88,7 @@ const Type* FunctionTypes::withoutParameters(const Type* returnType) {
 }
 
 std::size_t FunctionTypes::Hash::operator()(const Signature* signature) const {
-    std::size_t hash = hashOf(signature->name, identityOf(signature->returnType));
+    std::size_t hash = hashOf(TextHash{}(signature->name), identityOf(signature->returnType));
     for (const Parameter& parameter : signature->args) {
         hash = hashOf(hash, identityOf(parameter.kind), markers(parameter));
     }
