@@ -44,6 +44,8 @@ const Construct constructs[] = {
     {"assignments", "", "a `:=` ", "a", "", ";"},
     {"calls", "", "", "a", "()", ";"},
     {"arguments", "", "a(", "a", ")", ";"},
+    {"keywordArguments", "", "a(k `:=` ", "a", ")", ";"},
+    {"callbacks", "", "a(fn {", "", "});", ""},
     {"attributes", "", "", "a", ".b", ";"},
     {"subscripts", "", "", "a", "[0]", ";"},
     {"indices", "", "a[", "a", "]", ";"},

@@ -89,17 +89,18 @@ private:
     std::string_view text() const { return {&source_[start_ + removed_], offset() - start_}; }
 
     std::string file_;
-    std::string source_; ///< The input as it was given.
-    std::size_t current_ = 0;
-    std::size_t lastLine_ = 0; ///< Where the cursor's line begins in `source_`.
-    std::uint32_t start_ = 0;  ///< The `offset` of the token being lexed.
     std::shared_ptr<TokenList> tokens_ = std::make_shared<TokenList>();
 
-    // The lexed source is `edited_` followed by the rest of `source_`, so a source without escape
-    // sequences is never copied, and one with many is copied once.
-    std::string edited_;
-    std::size_t removed_ = 0; ///< By how many bytes the replacements have shortened the text.
+    // The input as it was given, until `finish` hands it on, and positions in it.
+    std::string source_;
+    std::size_t current_ = 0;
+    std::size_t lastLine_ = 0; ///< Where the cursor's line begins.
 
+    // The lexed source, and positions in that. It is `edited_` followed by the rest of `source_`,
+    // so a source without escape sequences is never copied, and one with many is copied once.
+    std::string edited_;
+    std::size_t removed_ = 0;        ///< By how many bytes the replacements have shortened it.
+    std::uint32_t start_ = 0;        ///< Where the token being lexed begins.
     std::uint32_t lastLineStop_ = 0; ///< Where the line on which lexing stopped ends.
 };
 

@@ -20,7 +20,7 @@ class Parser {
 public:
     /// How many statements, expressions and operator applications may stand inside one another.
     /// Each adds at most three nodes to the height of the tree, so any stage may recurse over it.
-    static constexpr int maxNesting = 3000;
+    static constexpr int maxNesting = 4096;
 
     /// The tree of the tokens, which must end with `EndOfFile`. Throws `ParseError`.
     std::shared_ptr<const Tree> parse(std::shared_ptr<const TokenList> tokens,
@@ -42,7 +42,7 @@ private:
     const VarDecl* varDecl(TokenId keyword);
     const Declaration* funDecl();
     const LambdaExpr* lambdaExpr(TokenId keyword);
-    bool parsePublicMarker();
+    bool parsePublicMarker(const Declaration* enclosingFunction);
     void parseFunctionHead(Callable& function);
     const Expression* parseReturnType();
     void parseDeclArguments(Callable& function);
@@ -92,6 +92,7 @@ private:
     const Expression* groupingExpr(TokenId opening);
     const Expression* yieldExpr(TokenId keyword);
     const Expression* awaitExpr(TokenId keyword);
+    inline Precedence precedence();
 
     // core.cpp
     void registerOperators();
@@ -141,8 +142,8 @@ private:
     std::uint32_t current_ = 0;
     std::string file_;
     OperatorTable operators_ = newOperatorTable();
-    /// The class of the token after the latest operand. Every binary level wants to know it.
-    Precedence following_ = Precedence::Arrow;
+    TokenId classified_ = TokenId::OutOfRange; ///< The token that `precedence_` is the class of.
+    Precedence precedence_ = Precedence::Arrow;
     std::shared_ptr<Tree> tree_;
     std::vector<const Declaration*> openBlocks_; ///< What the unfinished blocks hold so far.
 

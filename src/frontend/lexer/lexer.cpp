@@ -126,7 +126,7 @@ void Lexer::parseSymbol() {
 }
 
 void Lexer::createToken(TokenType kind) {
-    if (offset() < start_) {
+    if (offset() < start_) { // Only if `replace` took out more than the token had consumed.
         error("invalid state: len(tok.lexeme) != tok.pos.stop - tok.pos.start (this is most likely "
               "a compiler bug!)");
     }

@@ -7,13 +7,16 @@
 
 namespace zelk {
 
-// digit ("b" binary | "o" octal | "x" hex | decimal) ["'" (letter | digit | "_")*]
+// digit (binary | octal | hex | decimal) ["'" (letter | digit | "_")*]
 void Lexer::parseNumber() {
     step();
-    const TokenType kind = match("b")   ? parseBinary()
-                           : match("o") ? parseOctal()
-                           : match("x") ? parseHex()
-                                        : parseDecimal();
+    TokenType kind{};
+    switch (peek()) {
+    case 'b': kind = parseBinary(); break;
+    case 'o': kind = parseOctal(); break;
+    case 'x': kind = parseHex(); break;
+    default: kind = parseDecimal();
+    }
     if (match("'")) {
         stepWhile(isWordCharacter);
     }
@@ -41,17 +44,23 @@ TokenType Lexer::parseDecimal() {
     return kind;
 }
 
+// "b" digit*
 TokenType Lexer::parseBinary() {
+    step();
     parseDigits(2, "binary");
     return TokenType::Binary;
 }
 
+// "o" digit*
 TokenType Lexer::parseOctal() {
+    step();
     parseDigits(8, "octal");
     return TokenType::Octal;
 }
 
+// "x" (letter | digit)*
 TokenType Lexer::parseHex() {
+    step();
     for (; isAlphaNumeric(peek()); step()) {
         if (digitValue(peek()) >= 16) {
             error("invalid hexadecimal literal");

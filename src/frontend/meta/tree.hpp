@@ -142,8 +142,8 @@ public:
     }
 
     // A function's node is made at its keyword, and filled in as its parts are parsed.
-    FunDecl* newFunDecl(const IdentExpr* name, bool isPrivate, TokenId token) {
-        return make<FunDecl>(funDecl, token, introducedBy(token), isPrivate, name);
+    FunDecl* newFunDecl(const IdentExpr* name, TokenId token) {
+        return make<FunDecl>(funDecl, token, introducedBy(token), true, name);
     }
     LambdaExpr* newLambdaExpr(TokenId token) {
         return make<LambdaExpr>(lambdaExpr, token, introducedBy(token));

@@ -19,6 +19,7 @@ const Declaration* Parser::declaration() {
     case Generator:
     case Operator:
         // Without a name it is no declaration, but an anonymous function that starts a statement.
+        // Between backticks, even ":" is a name.
         if (kind(peek(1)) == LeftBrace || kind(peek(1)) == LeftParen ||
             (kind(peek(1)) != Identifier && lexeme(peek(1)) == ":")) {
             return statement();
@@ -36,7 +37,7 @@ const VarDecl* Parser::varDecl(TokenId keyword) {
         error(concat("expecting identifier after '", lexeme(keyword), "'"));
     }
     const IdentExpr* name = tree_->newIdentExpr(step());
-    const bool isPrivate = !parsePublicMarker();
+    const bool isPrivate = !parsePublicMarker(currentFunction_.node);
     const IdentExpr* type =
         match(":") ? expectIdentifier("expecting type name after ':'") : nullptr;
 
@@ -57,11 +58,11 @@ const VarDecl* Parser::varDecl(TokenId keyword) {
 }
 
 // ["*"]
-bool Parser::parsePublicMarker() {
+bool Parser::parsePublicMarker(const Declaration* enclosingFunction) {
     if (!match("*")) {
         return false;
     }
-    if (currentFunction_.node != nullptr) {
+    if (enclosingFunction != nullptr) {
         error("cannot bind public names inside functions");
     }
     if (scopeDepth_ > 0) {
@@ -77,9 +78,9 @@ const Declaration* Parser::funDecl() {
         unexpected(toString(LeftParen)); // What is not a name could only begin the parameters.
     }
     const IdentExpr* name = tree_->newIdentExpr(step());
-    FunDecl* function = tree_->newFunDecl(name, !parsePublicMarker(), keyword);
-
+    FunDecl* function = tree_->newFunDecl(name, keyword);
     const OpenFunction enclosing = std::exchange(currentFunction_, {function, function});
+    function->isPrivate = !parsePublicMarker(enclosing.node);
     parseFunctionHead(*function);
     if (!match(Semicolon)) {
         function->body = blockStmt(peek(-1));

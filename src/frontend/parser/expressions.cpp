@@ -4,6 +4,15 @@ namespace zelk {
 
 using enum TokenType;
 
+/// The class of the current token. Every level asks in turn, so the answer is kept.
+inline Precedence Parser::precedence() {
+    if (classified_ != TokenId{current_}) {
+        classified_ = TokenId{current_};
+        precedence_ = operators_.getPrecedence(lexeme(classified_));
+    }
+    return precedence_;
+}
+
 // No binary operator is of the class `Arrow`: an expression ends in front of one.
 const Expression* Parser::parseArrow() {
     return parseAssign();
@@ -12,7 +21,7 @@ const Expression* Parser::parseArrow() {
 // or [assign-operator expression]
 const Expression* Parser::parseAssign() {
     const Expression* target = parseOr();
-    if (following_ != Precedence::Assign) {
+    if (precedence() != Precedence::Assign) {
         return target;
     }
     const TokenId op = step();
@@ -33,7 +42,7 @@ template <Precedence level, const Expression* (Parser::*operand)()>
 const Expression* Parser::parseBinary() {
     const int outerReach = nesting_.beginChain();
     const Expression* left = (this->*operand)();
-    while (following_ == level) {
+    while (precedence() == level) {
         const TokenId op = step();
         left = tree_->newBinaryExpr(left, op, (this->*operand)());
         checkNesting(nesting_.link());
@@ -93,7 +102,6 @@ const Expression* Parser::call() {
         checkNesting(nesting_.link());
     }
     nesting_.endChain(outerReach);
-    following_ = operators_.getPrecedence(lexeme(peek())); // Every operand ends here.
     return result;
 }
 

@@ -211,6 +211,7 @@ const Statement* Parser::tryStmt(TokenId keyword) {
     if (handlers.empty() && elseClause == nullptr && finallyClause == nullptr) {
         error("expecting 'except', 'finally' or 'else' statement after 'try' block");
     }
+    // Every handler has a name for now. This is the rule for when one may go without.
     for (std::size_t i = 0; i + 1 < handlers.size(); ++i) {
         if (handlers[i].exc == nullptr) {
             error("catch-all exception handler with bare 'except' must come last in try statement");
