@@ -108,6 +108,7 @@ private:
         ++ip_;
         return static_cast<std::uint8_t>(window_);
     }
+    // These two take the operand that `readByte` has just fetched.
     std::size_t readShort() {
         ip_ += 2;
         return (window_ >> 8) & maxDouble;
@@ -165,7 +166,7 @@ private:
 
     bool jumpIf(bool wanted, std::size_t target) {
         const bool taken = peek().boolean() == wanted;
-        if (taken) [[unlikely]] {
+        if (taken) [[unlikely]] { // Keeps it a branch, which the processor can run ahead of.
             ip_ = target;
         }
         return taken;

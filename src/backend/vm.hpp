@@ -18,7 +18,8 @@ public:
     /// heap. Throws `RuntimeFault`.
     void run(const Chunk& chunk);
 
-    /// What the last run left on the stack, bottom first: a program's top-level names, in order.
+    /// What the last run left on the stack, bottom first. For a compiled program that is the values
+    /// of its top-level names, but for a function that is its very last declaration.
     std::span<const ZelkObject> values() const { return std::span(stack_).first(sp_); }
 
 private:

@@ -86,7 +86,7 @@ private:
     [[noreturn]] void binary(const BinaryExpr& node, const Type* type);
     [[noreturn]] void unsupportedConstant(const Type* type) const;
     [[noreturn]] void invalidNode(const Expression& node, std::string_view where,
-                                  std::string_view ending) const;
+                                  std::string_view remark) const;
 
     // inference.cpp
     const Type* inferType(const Expression* node);

@@ -139,7 +139,7 @@ void Serializer::readConstants(Stream& stream, Chunk& chunk) const {
 void Serializer::readCode(Stream& stream, Chunk& chunk) const {
     const std::uint64_t size = readNumber<3>(stream);
     extend(chunk.code, take(stream, size));
-    if (chunk.code.size() != size) {
+    if (chunk.code.size() != size) { // Only if the chunk was not empty to begin with.
         error("corrupted bytecode stream: the code does not have its declared length");
     }
 }

@@ -37,7 +37,10 @@ void Compiler::patchJumps(std::span<const JumpTable::Id> jumps) {
 
 void Compiler::aimJump(JumpTable::Id jump, Label target) {
     jumps_.aim(jump, target);
-    checkReach(jumps_.jumps()[jump].direction(), jumps_.operand(jump));
+    // `settleJumps` has the last word, but what is known already is refused before any later error.
+    // Near the limit a jump is long, and a forward one passes its own extra byte.
+    const Direction direction = jumps_.jumps()[jump].direction();
+    checkReach(direction, jumps_.operand(jump) + (direction == Direction::Forwards ? 1 : 0));
 }
 
 void Compiler::checkReach(Direction direction, std::size_t operand) const {

@@ -8,6 +8,10 @@
 namespace zelk {
 namespace {
 
+constexpr std::string_view likelyBug = "(This is an internal error and most likely a bug)";
+constexpr std::string_view likelyBugExclaimed =
+    "(This is an internal error and most likely a bug!)";
+
 /// The largest decimal literal of an integer type; nothing for any other type.
 constexpr std::optional<std::int64_t> largestLiteral(TypeKind kind) {
     switch (kind) {
@@ -58,7 +62,7 @@ void Compiler::expression(const Expression& node, const Type* type) {
     switch (node.kind) {
     case unaryExpr: return unary(node.as<UnaryExpr>(), type);
     case binaryExpr: binary(node.as<BinaryExpr>(), type);
-    default: invalidNode(node, "expression", "");
+    default: invalidNode(node, "expression", likelyBug);
     }
 }
 
@@ -74,7 +78,7 @@ void Compiler::literal(const LiteralExpr& node, const Type* type) {
     case octExpr: return emitConstant(wrappingValue(lexeme(node), 8));
     case binExpr: return emitConstant(wrappingValue(lexeme(node), 2));
     case floatExpr: unsupportedConstant(type);
-    default: invalidNode(node, "literal", "!");
+    default: invalidNode(node, "literal", likelyBugExclaimed);
     }
 }
 
@@ -106,7 +110,7 @@ void Compiler::assignment(const Expression& node) {
         undeterminedType(*node.as<SetItemExpr>().name);
     }
     if (node.kind != assignExpr) {
-        invalidNode(node, "assignment", "");
+        invalidNode(node, "assignment", likelyBug);
     }
     const auto& assign = node.as<AssignExpr>();
     if (assign.name->kind != identExpr) {
@@ -139,7 +143,7 @@ void Compiler::unary(const UnaryExpr& node, const Type* type) {
 void Compiler::binary(const BinaryExpr& node, const Type* type) {
     expression(*node.a, type);
     expression(*node.b, type);
-    invalidNode(node, "binary", "!");
+    invalidNode(node, "binary", likelyBugExclaimed);
 }
 
 void Compiler::unsupportedConstant(const Type* type) const {
@@ -147,10 +151,9 @@ void Compiler::unsupportedConstant(const Type* type) const {
 }
 
 void Compiler::invalidNode(const Expression& node, std::string_view where,
-                           std::string_view ending) const {
+                           std::string_view remark) const {
     error(concat("invalid AST node of kind ", toString(node.kind), " at ", where,
-                 "(): ", toString(&node, ast_->tokens()),
-                 " (This is an internal error and most likely a bug", ending, ")"));
+                 "(): ", toString(&node, ast_->tokens()), " ", remark));
 }
 
 } // namespace zelk

@@ -82,6 +82,7 @@ void JumpTable::settle(std::vector<std::uint8_t>& code) {
         const Jump& jump = jumps_[id];
         const std::size_t stretch = jump.position + 1 + operandWidth(jump.op);
         if (const std::size_t end = finalPosition({draftEnd, id + 1}); end != draftEnd) {
+            // A long jump comes before this stretch.
             std::copy_backward(bytes + stretch, bytes + draftEnd, bytes + end);
         }
         draftEnd = jump.position;

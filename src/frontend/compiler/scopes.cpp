@@ -54,7 +54,7 @@ void Compiler::detectClosureVariable(Name& name) {
 void Compiler::emitAccess(Name& name, OpCode onStack, OpCode onHeap) {
     detectClosureVariable(name);
     if (name.heapSlot) {
-        if (closedOver_ == 0) {
+        if (closedOver_ == 0) { // Only if a name got a slot that was not counted.
             error(
                 "error: closure variable array is empty but LoadHeap would be emitted (this is an "
                 "internal error and most likely a bug)");
