@@ -100,6 +100,13 @@ TEST(FileRun, ARuntimeFaultIsUnhandled) {
                                                "has no field 'boolean' [RuntimeFault]\n"}));
 }
 
+TEST(FileRun, SigintEndsItSilently) {
+    // Writing to the pipe waits until zelk has opened it, by when its handler is in place.
+    const ScratchDirectory directory;
+    EXPECT_EQ(run(directory, "mkfifo a; zelk a & echo 'while (true) {}' >a; kill -INT $!; wait $!"),
+              silentSuccess);
+}
+
 TEST(FileRun, RunningOutOfMemoryIsUnhandled) {
     if (isSanitized) {
         GTEST_SKIP() << "the address sanitizer cannot start under a limit on memory";

@@ -176,5 +176,24 @@ TEST(ReplInATerminal, SuspendingHandsTheTerminalBackAndResumingTakesItAgain) {
     terminal.waitFor("name 'abc'");
 }
 
+TEST(ReplInATerminal, InTheBackgroundItWaitsToBeBroughtForward) {
+    const ScratchDirectory directory;
+    Terminal terminal(directory, "set -m; zelk & read line; fg");
+    terminal.waitFor("Welcome");
+    terminal.type("\r");
+    terminal.waitFor("=> ");
+    terminal.type("a;\r");
+    terminal.waitFor("name 'a'");
+}
+
+TEST(Editor, ShowsOneScreenfulOfATallerBuffer) {
+    const ScratchDirectory directory;
+    const std::string keys = "#top" + repeat(ctrlDown, 5) + "#bottom\r" + ctrlD;
+    EXPECT_THAT(run(directory, "LINES=6 zelk", keys).out, HasSubstr("#top"));
+    const std::string scrolled = run(directory, "LINES=5 zelk", keys).out;
+    EXPECT_THAT(scrolled, HasSubstr("#bottom"));
+    EXPECT_THAT(scrolled, testing::Not(HasSubstr("#top")));
+}
+
 } // namespace
 } // namespace zelk::test

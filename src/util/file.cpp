@@ -38,9 +38,9 @@ std::size_t transfer(Call call) {
 
 class File {
 public:
-    File(const std::string& path, int flags)
-        : path_(path), descriptor_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
-        if (descriptor_ < 0) {
+    /// A directory counts as a file that cannot be opened.
+    File(const std::string& path, int flags) : File(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
+        if (descriptor_ < 0 || S_ISDIR(status().st_mode)) {
             cannotOpen(path);
         }
     }
@@ -52,25 +52,24 @@ public:
         }
     }
 
-    /// Zero for a pipe or a device. A directory counts as a file that cannot be opened.
-    std::size_t size() const {
-        struct stat status {};
-        if (::fstat(descriptor_, &status) != 0) {
+    struct stat status() const {
+        struct stat result {};
+        if (::fstat(descriptor_, &result) != 0) {
             throw std::system_error(errno, std::generic_category());
         }
-        if (S_ISDIR(status.st_mode)) {
-            cannotOpen(path_);
-        }
-        return static_cast<std::size_t>(status.st_size);
+        return result;
     }
 
+    /// Zero for a pipe or a device.
+    std::size_t size() const { return static_cast<std::size_t>(status().st_size); }
+
     std::string read(std::size_t limit) const {
-        std::string text;
-        std::size_t filled = 0;
         // With one byte to spare, the end of an ordinary file is found without growing.
-        for (std::size_t room = size() + 1; filled < limit; room = 2 * filled + 4096) {
+        std::string text(std::min(size() + 1, limit), '\0');
+        std::size_t filled = 0;
+        while (filled < limit) {
             if (filled == text.size()) {
-                text.resize(std::min(room, limit));
+                text.resize(std::min(2 * filled + 4096, limit));
             }
             const std::size_t count =
                 transfer([&] { return ::read(descriptor_, &text[filled], text.size() - filled); });
@@ -99,7 +98,9 @@ public:
     }
 
 private:
-    std::string path_;
+    // Once this constructor has run, the destructor will, even if the public one throws.
+    explicit File(int descriptor) : descriptor_(descriptor) {}
+
     int descriptor_;
 };
 
@@ -109,7 +110,7 @@ std::string readFile(const std::string& path, std::size_t limit) {
     return File(path, O_RDONLY).read(limit);
 }
 
-std::string readFile(const std::string& path) {
+std::string readRegularFile(const std::string& path) {
     const File file(path, O_RDONLY);
     return file.read(file.size());
 }

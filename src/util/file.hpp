@@ -20,7 +20,7 @@ struct IOError : std::runtime_error {
 std::string readFile(const std::string& path, std::size_t limit);
 
 /// Reads as many bytes as the file has when it is opened, or fewer if it shrinks meanwhile.
-std::string readFile(const std::string& path);
+std::string readRegularFile(const std::string& path);
 
 /// Creates or replaces a file.
 void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -111,7 +111,7 @@ Serialized Serializer::loadBytes(std::span<const std::uint8_t> stream) {
 }
 
 Serialized Serializer::loadFile(const std::string& src) {
-    return loadBytes(toBytes(readFile(src)));
+    return loadBytes(toBytes(readRegularFile(src)));
 }
 
 void Serializer::readHeaders(Stream& stream, Serialized& serialized) const {

@@ -42,7 +42,8 @@ Outcome run(const ScratchDirectory& directory, const std::string& command,
     directory.write(".in", input);
     const int status =
         std::system(script(directory, "cat .in | (" + command + ") >.out 2>.err").c_str());
-    return {shellStatus(status), readFile(directory / ".out"), readFile(directory / ".err")};
+    return {shellStatus(status), readRegularFile(directory / ".out"),
+            readRegularFile(directory / ".err")};
 }
 
 Terminal::Terminal(const ScratchDirectory& directory, const std::string& command,

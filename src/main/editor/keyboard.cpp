@@ -64,7 +64,7 @@ std::string Keyboard::readKey() {
     if (byte >= 1 && byte <= 26) {
         return concat("ctrl+", static_cast<char>('a' + byte - 1));
     }
-    return std::string(isPrintable(byte) ? 1 : 0, byte);
+    return isPrintable(byte) ? std::string{byte} : std::string{};
 }
 
 /// A byte that cannot belong to the sequence is left for the next key, so that neither a lone ESC
@@ -85,9 +85,9 @@ std::string Keyboard::readEscapeSequence() {
     return {};
 }
 
-bool Keyboard::waitForInput(int milliseconds) const {
+bool Keyboard::hasInput() const {
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    return next_ < pending_.size() || poll(&input, 1, milliseconds) > 0;
+    return next_ < pending_.size() || poll(&input, 1, 0) > 0;
 }
 
 char Keyboard::peekByte() {
@@ -99,7 +99,7 @@ char Keyboard::peekByte() {
         pending_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
         next_ = 0;
         if (tryAgain) {
-            waitForInput();
+            terminal_.wait();
         } else if (count <= 0) {
             throw EndOfInput();
         }
@@ -110,11 +110,7 @@ char Keyboard::peekByte() {
 char Keyboard::readByte() {
     const char byte = peekByte();
     ++next_;
-    if (translatedBytes_ == 0) {
-        return byte;
-    }
-    --translatedBytes_;
-    return byte == '\n' ? '\r' : byte;
+    return terminal_.asTyped(byte);
 }
 
 } // namespace zelk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/editor/terminal.hpp"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -14,27 +16,23 @@ struct EndOfInput : std::runtime_error {
 /// keys on every terminal and on a pipe.
 class Keyboard {
 public:
-    /// In the first `translatedBytes` of the input, a line feed stands for Enter.
-    explicit Keyboard(std::size_t translatedBytes) : translatedBytes_(translatedBytes) {}
+    explicit Keyboard(RawTerminal& terminal) : terminal_(terminal) {}
 
     /// A printable character as itself, any other key by its name ("left", "ctrl+a"), and a byte or
     /// a sequence that is no known key as the empty text. Throws `EndOfInput`.
     std::string readKey();
 
     /// Whether `readKey` has something to go on without waiting.
-    bool hasInput() const { return waitForInput(0); }
-    /// Waits until it has. Returns false if a signal came first.
-    bool waitForInput() const { return waitForInput(-1); }
+    bool hasInput() const;
 
 private:
-    bool waitForInput(int milliseconds) const;
     std::string readEscapeSequence();
     char peekByte();
     char readByte();
 
+    RawTerminal& terminal_;
     std::string pending_;
     std::size_t next_ = 0;
-    std::size_t translatedBytes_;
 };
 
 } // namespace zelk

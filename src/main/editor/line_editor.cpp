@@ -4,10 +4,42 @@
 
 #include <readline/readline.h>
 
+#include <algorithm>
+#include <string_view>
+
 // GNU Readline only draws: it is shown the buffer and works out what to change on the screen. It
 // never reads a key or sets the terminal, so neither its key bindings nor an inputrc play any part.
 
 namespace zelk {
+namespace {
+
+struct Screen {
+    std::size_t rows;
+    std::size_t columns;
+};
+
+Screen screenSize() {
+    int rows = 0;
+    int columns = 0;
+    rl_get_screen_size(&rows, &columns);
+    return {static_cast<std::size_t>(std::max(rows, 1)),
+            static_cast<std::size_t>(std::max(columns, 1))};
+}
+
+/// How many bytes of a text fit on a screen, if they begin at `column` of its first row.
+std::size_t bytesThatFit(std::string_view text, std::size_t column, Screen screen) {
+    for (std::size_t count = 0; count < text.size(); ++count) {
+        if (text[count] == '\n' || ++column >= screen.columns) {
+            column = 0;
+            if (--screen.rows == 0) {
+                return count;
+            }
+        }
+    }
+    return text.size();
+}
+
+} // namespace
 
 LineEditor::LineEditor() {
     rl_change_environment = 0;
@@ -45,6 +77,7 @@ void LineEditor::bindHistory(History& history) {
 
 std::string LineEditor::read() {
     terminal_.setSignalKeys(false);
+    terminal_.takeEvent(); // Whatever happened before the prompt has spoilt nothing.
     buffer_ = {};
     rl_reset_screen_size();
     rl_set_prompt(prompt.c_str());
@@ -68,21 +101,9 @@ std::string LineEditor::read() {
 }
 
 void LineEditor::edit() {
-    terminal_.wasResumed(); // A resumption before the prompt has spoilt nothing.
     draw();
     for (state_ = State::Editing; state_ == State::Editing;) {
-        // While keys are waiting nothing is drawn, or a long paste would take quadratic time.
-        while (!keyboard_.hasInput()) {
-            draw();
-            if (keyboard_.waitForInput()) {
-                break;
-            }
-            if (terminal_.wasResumed()) {
-                rl_forced_update_display();
-            } else {
-                rl_resize_terminal();
-            }
-        }
+        awaitKey();
         const std::string key = keyboard_.readKey();
         if (const auto binding = keys_.find(key); binding != keys_.end()) {
             binding->second(buffer_);
@@ -92,9 +113,39 @@ void LineEditor::edit() {
     }
 }
 
+/// While keys are waiting nothing is drawn, so that a long paste is not drawn once for each byte.
+void LineEditor::awaitKey() {
+    while (true) {
+        switch (terminal_.takeEvent()) {
+        case RawTerminal::Event::Resized: rl_resize_terminal(); break;
+        case RawTerminal::Event::Resumed:
+            rl_reset_screen_size();
+            rl_forced_update_display();
+            break;
+        case RawTerminal::Event::None: break;
+        }
+        if (keyboard_.hasInput()) {
+            return;
+        }
+        draw();
+        terminal_.wait();
+    }
+}
+
+/// Readline cannot go back to a row that has left the screen. So of a buffer that is taller, it is
+/// shown only one screenful, which holds the cursor.
 void LineEditor::draw() const {
-    rl_replace_line(buffer_.text().c_str(), 0);
-    rl_point = static_cast<int>(buffer_.cursor());
+    const Screen screen = screenSize();
+    std::string_view shown = buffer_.text();
+    std::size_t cursor = buffer_.cursor();
+    while (cursor > bytesThatFit(shown, prompt.size(), screen)) {
+        const std::size_t topRow = bytesThatFit(shown, prompt.size(), {1, screen.columns}) + 1;
+        shown.remove_prefix(topRow);
+        cursor -= topRow;
+    }
+    rl_replace_line(
+        std::string(shown.substr(0, bytesThatFit(shown, prompt.size(), screen))).c_str(), 0);
+    rl_point = static_cast<int>(cursor);
     rl_redisplay();
 }
 

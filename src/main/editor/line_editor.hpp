@@ -41,11 +41,12 @@ private:
     enum class State { Editing, Submitted, Quit };
 
     void edit();
+    void awaitKey();
     void draw() const;
     void leaveBuffer();
 
     RawTerminal terminal_;
-    Keyboard keyboard_{terminal_.translatedBytes()};
+    Keyboard keyboard_{terminal_};
     EditBuffer buffer_;
     std::optional<History> history_;
     std::map<std::string, KeyHandler> keys_;

@@ -1,9 +1,11 @@
 #include "main/editor/terminal.hpp"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
@@ -13,28 +15,67 @@ namespace {
 
 // Global, because signal handlers need them.
 termios original;
-volatile std::sig_atomic_t isRaw = 0;
-volatile std::sig_atomic_t signalKeys = 1;
-volatile std::sig_atomic_t resumed = 0;
+std::atomic<bool> isActive = false;
+std::atomic<bool> signalKeys = true;
+std::atomic<bool> resumed = false;
+std::atomic<bool> resized = false;
+std::atomic<int> translatedBytes = 0; ///< How many of the waiting bytes came in while not raw.
 
-void apply(const termios& settings) {
-    const int savedErrno = errno;
-    // While we are in the background, the terminal and its settings are another program's.
-    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    if (isRaw != 0 && (foreground <= 0 || foreground == getpgrp())) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+/// Holds signals back for as long as it lives. It leaves `errno` as it was, as a handler must.
+class BlockedSignals {
+public:
+    BlockedSignals(std::initializer_list<int> signals) {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : signals) {
+            sigaddset(&set, signal);
+        }
+        sigprocmask(SIG_BLOCK, &set, &before_);
     }
-    errno = savedErrno;
-}
+    BlockedSignals(const BlockedSignals&) = delete;
+    BlockedSignals& operator=(const BlockedSignals&) = delete;
+    ~BlockedSignals() {
+        sigprocmask(SIG_SETMASK, &before_, nullptr);
+        errno = errno_;
+    }
 
-void applyRaw() {
+    const sigset_t& before() const { return before_; }
+
+private:
+    sigset_t before_{};
+    int errno_ = errno;
+};
+
+termios rawSettings() {
     termios raw = original;
     raw.c_iflag &= ~tcflag_t{ICRNL | INLCR | IGNCR | ISTRIP | IXON};
     raw.c_lflag &= ~tcflag_t{ICANON | ECHO | IEXTEN | ISIG};
-    raw.c_lflag |= signalKeys != 0 ? tcflag_t{ISIG} : 0;
+    raw.c_lflag |= signalKeys ? tcflag_t{ISIG} : 0;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    apply(raw);
+    return raw;
+}
+
+/// Does nothing in the background, where the terminal is another program's.
+void makeRaw() {
+    const BlockedSignals blocked{SIGTSTP, SIGCONT};
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    termios before{};
+    if (!isActive || (foreground > 0 && foreground != getpgrp()) ||
+        tcgetattr(STDIN_FILENO, &before) != 0) {
+        return;
+    }
+    const termios raw = rawSettings();
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    int waiting = 0;
+    if ((before.c_iflag & ICRNL) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) {
+        translatedBytes = waiting;
+    }
+}
+
+/// Like any call that controls the terminal, this one stops a process in the background.
+void awaitForeground() {
+    tcdrain(STDIN_FILENO);
 }
 
 /// Sets a handler, unless the signal was meant to be ignored.
@@ -54,55 +95,86 @@ void onLeave(int signal) {
     handle(signal, SIG_DFL);
     std::raise(signal);
     handle(signal, onLeave); // Still here: it only stopped the process.
-    applyRaw();
+    makeRaw();
 }
 
 void onResume(int /*signal*/) {
-    resumed = 1;
-    applyRaw();
+    resumed = true;
+    makeRaw();
 }
 
-/// Being caught is all it takes to interrupt the wait for a key.
-void onResize(int /*signal*/) {}
+void onResize(int /*signal*/) {
+    resized = true;
+}
 
 } // namespace
 
 RawTerminal::RawTerminal() {
+    awaitForeground(); // Until then, the settings may be those of a shell's own line editor.
     if (tcgetattr(STDIN_FILENO, &original) != 0) {
         return;
     }
-    isRaw = 1;
-    for (const int signal : {SIGTSTP, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) {
+    isActive = true;
+    for (const int signal : {SIGTSTP, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT, SIGXCPU}) {
         handle(signal, onLeave);
     }
     handle(SIGCONT, onResume);
     handle(SIGWINCH, onResize);
-    applyRaw();
-
-    int waiting = 0;
-    if ((original.c_iflag & ICRNL) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0) {
-        translatedBytes_ = static_cast<std::size_t>(waiting);
-    }
+    makeRaw();
 }
 
 RawTerminal::~RawTerminal() {
+    const BlockedSignals blocked{SIGTSTP, SIGCONT};
     restoreTerminal();
-    isRaw = 0;
+    isActive = false;
 }
 
 void RawTerminal::setSignalKeys(bool enabled) {
-    signalKeys = enabled ? 1 : 0;
-    applyRaw();
+    if (isActive) {
+        signalKeys = enabled;
+        awaitForeground();
+        makeRaw();
+    }
 }
 
-bool RawTerminal::wasResumed() {
-    const bool answer = resumed != 0;
-    resumed = 0;
-    return answer;
+void RawTerminal::wait() const {
+    // The signals get through only inside `ppoll`, so none can slip in between test and wait.
+    const BlockedSignals blocked{SIGTSTP, SIGCONT, SIGWINCH};
+    if (!resumed && !resized) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        ppoll(&input, 1, nullptr, &blocked.before());
+    }
+}
+
+RawTerminal::Event RawTerminal::takeEvent() {
+    const bool wasResized = resized.exchange(false);
+    if (!resumed) {
+        return wasResized ? Event::Resized : Event::None;
+    }
+    awaitForeground();
+    resumed = false;
+    makeRaw();
+    return Event::Resumed;
+}
+
+char RawTerminal::asTyped(char byte) {
+    if (translatedBytes == 0) {
+        return byte;
+    }
+    --translatedBytes;
+    // Enter has become a line feed, and the end-of-file key a NUL.
+    return byte == '\n' ? '\r' : byte == '\0' ? static_cast<char>(original.c_cc[VEOF]) : byte;
 }
 
 void restoreTerminal() {
-    apply(original);
+    // A shell may have taken the terminal back already, if it saw our parent stop first. So what
+    // decides is not who has it, but whether the settings on it are still ours.
+    const BlockedSignals blocked{SIGTTOU};
+    termios now{};
+    if (isActive && tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == rawSettings().c_iflag &&
+        (now.c_lflag | ISIG) == (rawSettings().c_lflag | ISIG)) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &original);
+    }
 }
 
 } // namespace zelk
