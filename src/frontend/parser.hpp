@@ -30,6 +30,7 @@ public:
     const Declaration* getCurrentFunction() const { return currentFunction_.node; }
 
 private:
+    using Rule = const Expression* (Parser::*)();
     enum class LoopContext : std::uint8_t { Loop, None };
 
     struct OpenFunction {
@@ -85,14 +86,15 @@ private:
     const Expression* unary();
     const Expression* call();
     const Expression* primary();
-    template <Precedence level, const Expression* (Parser::*operand)()>
+    template <Precedence level, Rule operand>
     const Expression* parseBinary();
+    const Expression* makeBinary(const Expression* left, Rule operand);
     const Expression* makeCall(const Expression* callee);
     const Expression* makeSlice(const Expression* subject);
     const Expression* groupingExpr(TokenId opening);
     const Expression* yieldExpr(TokenId keyword);
     const Expression* awaitExpr(TokenId keyword);
-    inline Precedence precedence();
+    Precedence precedence();
 
     // core.cpp
     void registerOperators();

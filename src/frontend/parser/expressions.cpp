@@ -5,7 +5,7 @@ namespace zelk {
 using enum TokenType;
 
 /// The class of the current token. Every level asks in turn, so the answer is kept.
-inline Precedence Parser::precedence() {
+[[gnu::noinline]] Precedence Parser::precedence() {
     if (classified_ != TokenId{current_}) {
         classified_ = TokenId{current_};
         precedence_ = operators_.getPrecedence(lexeme(classified_));
@@ -38,17 +38,23 @@ const Expression* Parser::parseAssign() {
 }
 
 // operand (operator operand)*
-template <Precedence level, const Expression* (Parser::*operand)()>
+template <Precedence level, Parser::Rule operand>
 const Expression* Parser::parseBinary() {
     const int outerReach = nesting_.beginChain();
     const Expression* left = (this->*operand)();
     while (precedence() == level) {
-        const TokenId op = step();
-        left = tree_->newBinaryExpr(left, op, (this->*operand)());
-        checkNesting(nesting_.link());
+        left = makeBinary(left, operand);
     }
     nesting_.endChain(outerReach);
     return left;
+}
+
+// Out of line, so that the levels that an operand only passes through take little stack.
+[[gnu::noinline]] const Expression* Parser::makeBinary(const Expression* left, Rule operand) {
+    const TokenId op = step();
+    const Expression* right = (this->*operand)();
+    checkNesting(nesting_.link());
+    return tree_->newBinaryExpr(left, op, right);
 }
 
 const Expression* Parser::parseOr() {
