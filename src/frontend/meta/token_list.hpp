@@ -33,8 +33,7 @@ public:
     /// The longest source whose offsets and tokens are sure to fit in 32 bits.
     static constexpr std::size_t maxSourceSize = 0x7FFF'FFFF;
 
-    /// Every token in source order, with one `Whitespace` for each space and one `Tab` for each
-    /// tab.
+    /// Every token in source order, with a `Whitespace` for each space and a `Tab` for each tab.
     std::vector<Token> all() const;
 
     /// The number of tokens that have a `TokenId`.
@@ -86,6 +85,7 @@ private:
 
     static std::size_t index(TokenId id) { return static_cast<std::size_t>(id); }
     [[gnu::cold]] static Token madeUp(TokenId id);
+    /// For a token that is made up, long, in backticks or padded.
     std::string_view irregularLexeme(TokenId id) const;
     SourceRange position(std::size_t token) const;
     std::int64_t lineOf(SourceRange pos) const;
