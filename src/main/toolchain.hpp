@@ -24,8 +24,7 @@ struct Toolchain {
     /// Lexes, parses and compiles. A source without declarations gives no chunk.
     std::optional<Chunk> compile(std::string source, std::string_view file);
 
-    /// Does some work with the stages. If one of them refuses its input, returns the report of
-    /// that.
+    /// Does some work with the stages. If one of them refuses its input, returns the report.
     template <class Work>
     std::optional<Report> attempt(Work work) const {
         try {

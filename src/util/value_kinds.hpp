@@ -1,7 +1,6 @@
 #pragma once
 
-// The kinds of value. The compiler's `TypeKind` and the machine's `ObjectKind` both derive from
-// this.
+// The kinds of value, for the compiler's `TypeKind` and the machine's `ObjectKind`.
 // clang-format off
 #define ZELK_VALUE_KINDS(X)                                                                        \
     X(Int8) X(UInt8) X(Int16) X(UInt16) X(Int32) X(UInt32) X(Int64) X(UInt64)                      \

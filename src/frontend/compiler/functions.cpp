@@ -70,8 +70,7 @@ const Type* Compiler::functionType(const FunDecl& node) {
     return types_.declare({&node, lexeme(*node.name), args, returnType});
 }
 
-/// Records the function just declared as the implementation of its type, of which there is only
-/// one.
+/// Records the function just declared as the one implementation of its type.
 void Compiler::checkImplementation(const FunDecl& node, const Type* type) {
     if (node.body->code.empty()) {
         error("Cannot declare function with empty body");

@@ -2,8 +2,7 @@
 
 #include "util/text.hpp"
 
-// The lexer only finds where a number ends. Its value and its size suffix are the compiler's to
-// read.
+// The lexer only finds where a number ends. The compiler reads its value and its size suffix.
 
 namespace zelk {
 

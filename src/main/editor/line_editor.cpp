@@ -149,8 +149,7 @@ void LineEditor::draw() const {
     rl_redisplay();
 }
 
-/// Moves to a fresh line below the buffer. By the time the user sees that, Ctrl+C is a signal
-/// again.
+/// Moves to a fresh line below the buffer. Ctrl+C is a signal again before the user sees that.
 void LineEditor::leaveBuffer() {
     terminal_.setSignalKeys(true);
     buffer_.lastLine();
