@@ -15,10 +15,6 @@
 namespace zelk {
 namespace {
 
-[[noreturn]] void cannotOpen(const std::string& path) {
-    throw IOError("cannot open: " + path);
-}
-
 [[noreturn]] void transferFailed(int error) {
     throw IOError(concat("errno: ", std::to_string(error), " `", std::strerror(error), "`"));
 }
@@ -41,7 +37,7 @@ public:
     /// A directory counts as a file that cannot be opened.
     File(const std::string& path, int flags) : File(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
         if (descriptor_ < 0 || S_ISDIR(status().st_mode)) {
-            cannotOpen(path);
+            throw IOError("cannot open: " + path);
         }
     }
     File(const File&) = delete;

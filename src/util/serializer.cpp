@@ -38,10 +38,9 @@ Bytes<SHA256_DIGEST_LENGTH> sha256(std::span<const std::uint8_t> bytes) {
 }
 
 std::string toLowerHex(std::span<const std::uint8_t> bytes) {
-    constexpr std::string_view digits = "0123456789abcdef";
     std::string text;
     for (const std::uint8_t byte : bytes) {
-        text += {digits[byte / 16], digits[byte % 16]};
+        text += toLowerCase(hexDigits(byte));
     }
     return text;
 }

@@ -47,6 +47,12 @@ constexpr unsigned digitValue(char c) {
     return isLetter(c) ? static_cast<unsigned>(toLower(c) - 'a' + 10) : 36;
 }
 
+/// A byte as two upper-case hexadecimal digits.
+inline std::string hexDigits(unsigned char byte) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    return {digits[byte / 16], digits[byte % 16]};
+}
+
 /// Joins strings, string views and single characters.
 template <class... Pieces>
 std::string concat(const Pieces&... pieces) {

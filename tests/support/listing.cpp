@@ -76,10 +76,9 @@ std::vector<std::uint8_t> fromHex(std::string_view text) {
 }
 
 std::string toHex(std::span<const std::uint8_t> bytes) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
     std::string text;
     for (const std::uint8_t byte : bytes) {
-        text += concat(text.empty() ? "" : " ", digits[byte / 16], digits[byte % 16]);
+        text += concat(text.empty() ? "" : " ", hexDigits(byte));
     }
     return text;
 }

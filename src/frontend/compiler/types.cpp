@@ -15,10 +15,6 @@ using enum TypeKind;
 constexpr std::array builtins{ZELK_VALUE_KINDS(X)};
 #undef X
 
-#define X(name) #name,
-constexpr std::array kindNames{ZELK_VALUE_KINDS(X)};
-#undef X
-
 constexpr std::pair<std::string_view, TypeKind> typeNames[] = {
     {"int", Int64},       {"int64", Int64},   {"i64", Int64},       {"uint64", UInt64},
     {"u64", UInt64},      {"int32", Int32},   {"i32", Int32},       {"uint32", UInt32},
@@ -38,7 +34,7 @@ std::string describe(const Type* type, int levels) {
         return "";
     }
     if (type->kind != Function || levels == 0) {
-        return toLowerCase(kindNames[static_cast<std::size_t>(type->kind)]);
+        return toLowerCase(valueKindNames[static_cast<std::size_t>(type->kind)]);
     }
     std::string parameters;
     for (const Parameter& parameter : type->signature->args) {

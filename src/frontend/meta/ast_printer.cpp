@@ -160,12 +160,10 @@ void Printer::writeCallable(const Callable& function) {
 }
 
 void Printer::writeString(std::string_view lexeme) {
-    constexpr std::string_view hexDigits = "0123456789ABCDEF";
     text_ += "Literal(\"";
     for (const char c : lexeme.substr(1, lexeme.size() - 2)) {
-        const auto byte = static_cast<unsigned char>(c);
         if (!isPrintable(c)) {
-            text_ += {'\\', 'x', hexDigits[byte / 16], hexDigits[byte % 16]};
+            text_ += concat("\\x", hexDigits(static_cast<unsigned char>(c)));
         } else if (c == '"' || c == '\'' || c == '\\') {
             text_ += {'\\', c};
         } else {
