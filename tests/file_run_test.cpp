@@ -107,6 +107,14 @@ TEST(FileRun, SigintEndsItSilently) {
               silentSuccess);
 }
 
+TEST(FileRun, AnEndlessProgramDoesNotHangTheTests) {
+    const ScratchDirectory directory;
+    const std::chrono::milliseconds patience(100);
+    directory.write("a.zk", "while (true) {}");
+    EXPECT_THROW(run(directory, "zelk a.zk", "", patience), std::runtime_error);
+    EXPECT_THROW(Terminal(directory, "zelk a.zk").waitForExit(patience), std::runtime_error);
+}
+
 TEST(FileRun, RunningOutOfMemoryIsUnhandled) {
     if (isSanitized) {
         GTEST_SKIP() << "the address sanitizer cannot start under a limit on memory";

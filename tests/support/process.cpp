@@ -15,6 +15,7 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace zelk::test {
@@ -25,7 +26,34 @@ std::string script(const ScratchDirectory& directory, const std::string& command
                   "' || exit; ", command);
 }
 
-int shellStatus(int status) {
+/// Starts a script in a child process, which `prepare` must put in a process group of its own.
+template <class Prepare>
+pid_t start(const std::string& text, Prepare prepare) {
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        prepare();
+        execl("/bin/sh", "sh", "-c", text.c_str(), nullptr);
+        std::_Exit(127);
+    }
+    return child;
+}
+
+/// The child's status, as a shell gives it. If it is late, ends its whole group and throws.
+int finish(pid_t child, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) != child) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-child, SIGKILL);
+            kill(child, SIGKILL); // In case it has no group yet.
+            waitpid(child, nullptr, 0);
+            throw std::runtime_error("the command did not end in time");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -37,12 +65,12 @@ void PrintTo(const Outcome& outcome, std::ostream* stream) {
             << testing::PrintToString(outcome.err.substr(0, 2000));
 }
 
-Outcome run(const ScratchDirectory& directory, const std::string& command,
-            const std::string& input) {
+Outcome run(const ScratchDirectory& directory, const std::string& command, const std::string& input,
+            std::chrono::milliseconds patience) {
     directory.write(".in", input);
-    const int status =
-        std::system(script(directory, "cat .in | (" + command + ") >.out 2>.err").c_str());
-    return {shellStatus(status), readRegularFile(directory / ".out"),
+    const pid_t child =
+        start(script(directory, "cat .in | (" + command + ") >.out 2>.err"), [] { setpgid(0, 0); });
+    return {finish(child, patience), readRegularFile(directory / ".out"),
             readRegularFile(directory / ".err")};
 }
 
@@ -57,20 +85,13 @@ Terminal::Terminal(const ScratchDirectory& directory, const std::string& command
         type(typedAhead);
         waitFor("\n"); // The echo: the terminal has taken it in.
     }
-    const std::string text = script(directory, command);
-    child_ = fork();
-    if (child_ < 0) {
-        throw std::runtime_error("cannot fork");
-    }
-    if (child_ == 0) {
+    child_ = start(script(directory, command), [this] {
         close(master_);
         login_tty(slave_);
         for (const int signal : {SIGINT, SIGTSTP, SIGTTOU, SIGTTIN}) {
             std::signal(signal, SIG_DFL); // Whatever started the tests may ignore them.
         }
-        execl("/bin/sh", "sh", "-c", text.c_str(), nullptr);
-        std::_Exit(127);
-    }
+    });
 }
 
 Terminal::~Terminal() {
@@ -104,10 +125,8 @@ std::string Terminal::waitFor(const std::string& text) {
     return seen;
 }
 
-int Terminal::waitForExit() {
-    int status = 0;
-    waitpid(std::exchange(child_, 0), &status, 0);
-    return shellStatus(status);
+int Terminal::waitForExit(std::chrono::milliseconds patience) {
+    return finish(std::exchange(child_, 0), patience);
 }
 
 bool Terminal::hasOriginalSettings() const {

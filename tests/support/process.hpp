@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -22,12 +23,15 @@ struct Outcome {
 
 void PrintTo(const Outcome& outcome, std::ostream* stream);
 
+/// How long a command may take to end. After that it is killed, and the wait for it throws.
+inline constexpr std::chrono::minutes defaultPatience{3};
+
 /// Runs a command to its end in a directory, with `input` coming through a pipe.
 Outcome run(const ScratchDirectory& directory, const std::string& command,
-            const std::string& input = "");
+            const std::string& input = "", std::chrono::milliseconds patience = defaultPatience);
 
-/// A command running in a pseudo-terminal. Nothing here sleeps: it waits for output, and throws if
-/// that does not come within a minute.
+/// A command running in a pseudo-terminal. A test waits for its output, never for a fixed time, and
+/// the wait throws if that does not come within a minute.
 class Terminal {
 public:
     /// `typedAhead` is typed before the command starts.
@@ -40,7 +44,7 @@ public:
     void type(const std::string& keys) const;
     /// Consumes the output up to the end of `text`, and returns it.
     std::string waitFor(const std::string& text);
-    int waitForExit();
+    int waitForExit(std::chrono::milliseconds patience = defaultPatience);
     bool hasOriginalSettings() const;
 
 private:
