@@ -114,16 +114,54 @@ TEST(Repl, TheEndOfTheInputIsUnhandled) {
                        "Error: unhandled exception: EOF reached [EndOfInput]\n"}));
 }
 
-TEST(Repl, TroubleWithTheScratchFile) {
-    const ScratchDirectory directory;
-    const Outcome lost = run(directory, "ln -s /dev/null stdin.zbc; zelk", "1;\r" + ctrlC);
-    EXPECT_EQ(lost.status, 0);
-    EXPECT_EQ(lost.err, "\33[31mA fatal error occurred while (de-)serializing\33[33m''\33[32m: "
-                        "truncated bytecode stream\33[0m\n");
+TEST(Repl, TheScratchFileIsReplacedAndNeverWrittenThrough) {
+    // After the set-up and one input: each file with its kind and mode, and what `other` holds.
+    const auto filesAfter = [](const std::string& setUp) {
+        const ScratchDirectory directory;
+        const Outcome outcome = run(directory,
+                                    "umask 027; echo precious >other; " + setUp +
+                                        "; zelk >/dev/null && stat -c '%n %A' * && cat other",
+                                    "1;\r" + ctrlD);
+        EXPECT_EQ(newSerializer().loadFile(directory / "stdin.zbc").chunk, compiled("1;"));
+        return outcome.err + outcome.out;
+    };
+    const std::string both = "other -rw-r-----\nstdin.zbc -rw-r-----\n";
+    expectCases(filesAfter, {
+                                {"ln -s other stdin.zbc", both + "precious\n"},
+                                {"ln other stdin.zbc", both + "precious\n"},
+                                {"ln -s missing stdin.zbc", both + "precious\n"},
+                                {"ln -s . stdin.zbc", both + "precious\n"},
+                                {"mkfifo stdin.zbc", both + "precious\n"},
+                                {"ln -s other stdin.zbc.0.tmp",
+                                 both + "stdin.zbc.0.tmp lrwxrwxrwx\nprecious\n"},
+                            });
+}
 
-    const Outcome blocked = run(directory, "rm stdin.zbc; mkdir stdin.zbc; zelk", "1;\r" + ctrlC);
+TEST(Repl, TroubleWithTheScratchFileLeavesAllAsItWas) {
+    const ScratchDirectory directory;
+    const Outcome blocked = run(directory, "mkdir stdin.zbc; zelk", "1;\r" + ctrlC);
     EXPECT_EQ(blocked.status, 1);
     EXPECT_EQ(blocked.err, "Error: unhandled exception: cannot open: stdin.zbc [IOError]\n");
+    EXPECT_EQ(run(directory, "ls").out, "stdin.zbc\n");
+
+    const Outcome full = run(directory, "rmdir stdin.zbc; ulimit -f 1; zelk >/dev/null",
+                             "1;\r" + repeat("2;", 200) + "\r" + ctrlC);
+    EXPECT_EQ(
+        full,
+        (Outcome{1, "", "Error: unhandled exception: errno: 27 `File too large` [IOError]\n"}));
+    EXPECT_EQ(run(directory, "ls").out, "stdin.zbc\n");
+    EXPECT_EQ(newSerializer().loadFile(directory / "stdin.zbc").chunk, compiled("1;"));
+}
+
+TEST(Repl, RunsOnlyTheImageThatItWrote) {
+    // Beside it, one REPL after another writes a program that ends in a runtime fault.
+    const ScratchDirectory directory;
+    directory.write("fault", repeat("nil;\r", 20) + "if (1) {}\r");
+    EXPECT_EQ(run(directory,
+                  "until [ -e done ]; do zelk <fault >/dev/null 2>&1; done & "
+                  "zelk >/dev/null; echo $? >done; wait; cat done; ls",
+                  repeat("1;\r", 2000) + ctrlD),
+              (Outcome{0, "0\ndone\nfault\nstdin.zbc\n", ""}));
 }
 
 TEST(ReplInATerminal, InputsTypedAheadStayApart) {

@@ -1,11 +1,15 @@
+#include "main/reports.hpp"
 #include "support/cases.hpp"
-#include "support/scratch_directory.hpp"
+#include "support/process.hpp"
 #include "support/stages.hpp"
 #include "util/file.hpp"
 #include "util/serializer.hpp"
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+
+#include <csignal>
 #include <ctime>
 
 namespace zelk::test {
@@ -103,8 +107,30 @@ TEST(Serializer, AFileThatFailsIsAnInputOutputError) {
     EXPECT_EQ(failure([&] { serializer.loadFile("/no/file"); }), "cannot open: /no/file");
     EXPECT_EQ(failure([&] { serializer.dumpFile({}, "", "", "/no/file"); }),
               "cannot open: /no/file");
-    EXPECT_EQ(failure([&] { serializer.dumpFile({}, "", "", "/dev/full"); }),
-              "errno: 28 `No space left on device`");
+}
+
+TEST(Serializer, ASignalDuringAWriteLeavesNoOtherFile) {
+    const ScratchDirectory directory;
+    const auto writeUnder = [&](int signal) {
+        // The kernel sends the signal as soon as a file is created in the directory.
+        const int watched = open(directory.path().c_str(), O_RDONLY);
+        std::signal(signal, SIG_DFL);
+        fcntl(watched, F_SETSIG, signal);
+        fcntl(watched, F_NOTIFY, DN_CREATE);
+        newSerializer().dumpFile(compiled("1;"), "", "", directory / "a.zbc");
+    };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(writeUnder(signal), testing::KilledBySignal(signal), "");
+        EXPECT_EQ(run(directory, "ls").out, "a.zbc\n");
+        EXPECT_EQ(newSerializer().loadFile(directory / "a.zbc").chunk, compiled("1;"));
+    }
+}
+
+TEST(Serializer, AnErrorHasItsReport) {
+    const auto error = thrownBy<SerializationError>([] { newSerializer().loadBytes({}); });
+    EXPECT_EQ(serializationReport(error.value()).err,
+              "\33[31mA fatal error occurred while (de-)serializing\33[33m''\33[32m: "
+              "truncated bytecode stream\33[0m\n");
 }
 
 } // namespace

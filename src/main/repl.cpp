@@ -30,11 +30,10 @@ void endKeyHandler(EditBuffer& buffer) {
 
 /// What runs is not the compiler's chunk, but the one read back from its bytecode file.
 void evaluate(const std::string& input, Toolchain& toolchain, Serializer& serializer) {
-    const std::string scratchFile = "stdin.zbc";
     if (const std::optional<Chunk> compiled = toolchain.compile(input, "stdin")) {
-        serializer.dumpFile(*compiled, input, "stdin", scratchFile);
-        const Serialized serialized = serializer.loadFile(scratchFile);
-        toolchain.vm.run(serialized.chunk);
+        const Serializer::Image stored =
+            serializer.dumpFile(*compiled, input, "stdin", "stdin.zbc");
+        toolchain.vm.run(serializer.loadBytes(stored).chunk);
     }
 }
 

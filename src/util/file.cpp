@@ -1,5 +1,6 @@
 #include "util/file.hpp"
 
+#include "util/blocked_signals.hpp"
 #include "util/text.hpp"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -15,11 +17,15 @@
 namespace zelk {
 namespace {
 
+[[noreturn]] void cannotOpen(const std::string& path) {
+    throw IOError("cannot open: " + path);
+}
+
 [[noreturn]] void transferFailed(int error) {
     throw IOError(concat("errno: ", std::to_string(error), " `", std::strerror(error), "`"));
 }
 
-/// The byte count of a `read` or a `write`, which is tried again if a signal interrupts it.
+/// The result of a `read`, a `write` or a seek, which is tried again if a signal interrupts it.
 template <class Call>
 std::size_t transfer(Call call) {
     while (true) {
@@ -34,10 +40,12 @@ std::size_t transfer(Call call) {
 
 class File {
 public:
-    /// A directory counts as a file that cannot be opened.
-    File(const std::string& path, int flags) : File(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {
+    // Once this constructor has run, the destructor will, even if the next one throws.
+    explicit File(int descriptor) : descriptor_(descriptor) {}
+    /// Opens a file for reading. A directory counts as a file that cannot be opened.
+    explicit File(const std::string& path) : File(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         if (descriptor_ < 0 || S_ISDIR(status().st_mode)) {
-            throw IOError("cannot open: " + path);
+            cannotOpen(path);
         }
     }
     File(const File&) = delete;
@@ -78,7 +86,7 @@ public:
         return text;
     }
 
-    void writeAndClose(std::span<const std::uint8_t> bytes) {
+    void write(std::span<const std::uint8_t> bytes) const {
         while (!bytes.empty()) {
             const std::size_t count =
                 transfer([&] { return ::write(descriptor_, bytes.data(), bytes.size()); });
@@ -87,6 +95,13 @@ public:
             }
             bytes = bytes.subspan(count);
         }
+    }
+
+    void rewind() const {
+        transfer([&] { return ::lseek(descriptor_, 0, SEEK_SET); });
+    }
+
+    void close() {
         // Some file systems report a failed write no sooner than this.
         if (::close(std::exchange(descriptor_, -1)) != 0) {
             transferFailed(errno);
@@ -94,25 +109,53 @@ public:
     }
 
 private:
-    // Once this constructor has run, the destructor will, even if the public one throws.
-    explicit File(int descriptor) : descriptor_(descriptor) {}
-
     int descriptor_;
 };
+
+/// Creates a file beside `path`, under a name that nothing had: no link, and no other process's
+/// file. Returns its name and its descriptor.
+std::pair<std::string, int> createBeside(const std::string& path) {
+    for (std::size_t attempt = 0;; ++attempt) {
+        std::string name = concat(path, ".", std::to_string(attempt), ".tmp");
+        const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            return {std::move(name), descriptor};
+        }
+        if (errno != EEXIST) {
+            cannotOpen(path);
+        }
+    }
+}
 
 } // namespace
 
 std::string readFile(const std::string& path, std::size_t limit) {
-    return File(path, O_RDONLY).read(limit);
+    return File(path).read(limit);
 }
 
 std::string readRegularFile(const std::string& path) {
-    const File file(path, O_RDONLY);
+    const File file(path);
     return file.read(file.size());
 }
 
-void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    File(path, O_WRONLY | O_CREAT | O_TRUNC).writeAndClose(bytes);
+std::string replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    // These end the process, which must wait until the new file is renamed or removed.
+    const BlockedSignals blocked{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    const auto [name, descriptor] = createBeside(path);
+    File file(descriptor);
+    try {
+        file.write(bytes);
+        file.rewind();
+        std::string stored = file.read(file.size());
+        file.close();
+        if (std::rename(name.c_str(), path.c_str()) != 0) {
+            cannotOpen(path);
+        }
+        return stored;
+    } catch (...) {
+        ::unlink(name.c_str());
+        throw;
+    }
 }
 
 } // namespace zelk

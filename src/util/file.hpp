@@ -22,7 +22,9 @@ std::string readFile(const std::string& path, std::size_t limit);
 /// Reads as many bytes as the file has when it is opened, or fewer if it shrinks meanwhile.
 std::string readRegularFile(const std::string& path);
 
-/// Creates or replaces a file.
-void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+/// Writes a new file and gives it the name `path`. Whatever had that name, a link for instance, is
+/// never written to, and keeps the name if anything fails. Returns what was read back from the new
+/// file before another process could replace it in turn.
+std::string replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 } // namespace zelk

@@ -58,9 +58,10 @@ Serializer::Image Serializer::dumpBytes(const Chunk& chunk, std::string_view fil
     return image;
 }
 
-void Serializer::dumpFile(const Chunk& chunk, std::string_view file, std::string_view filename,
-                          const std::string& dest) {
-    writeFile(dest, dumpBytes(chunk, file, filename));
+Serializer::Image Serializer::dumpFile(const Chunk& chunk, std::string_view file,
+                                       std::string_view filename, const std::string& dest) {
+    const std::string stored = replaceFile(dest, dumpBytes(chunk, file, filename));
+    return {stored.begin(), stored.end()};
 }
 
 void Serializer::writeHeaders(Image& image, std::string_view file) {

@@ -41,9 +41,10 @@ public:
 
     /// `file` is the source text, of which only a digest is stored, and `filename` is its name.
     Image dumpBytes(const Chunk& chunk, std::string_view file, std::string_view filename);
-    /// If the chunk is refused, the file at `dest` is not touched.
-    void dumpFile(const Chunk& chunk, std::string_view file, std::string_view filename,
-                  const std::string& dest);
+    /// Replaces `dest`, or leaves it as it was if anything fails. Returns the image as it was read
+    /// back from the new file: by the time of a `loadFile`, `dest` may be another process's.
+    Image dumpFile(const Chunk& chunk, std::string_view file, std::string_view filename,
+                   const std::string& dest);
 
     Serialized loadBytes(std::span<const std::uint8_t> stream);
     Serialized loadFile(const std::string& src);

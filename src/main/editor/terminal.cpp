@@ -1,14 +1,14 @@
 #include "main/editor/terminal.hpp"
 
+#include "util/blocked_signals.hpp"
+
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <initializer_list>
 
 namespace zelk {
 namespace {
@@ -20,31 +20,6 @@ std::atomic<bool> signalKeys = true;
 std::atomic<bool> resumed = false;
 std::atomic<bool> resized = false;
 std::atomic<int> translatedBytes = 0; ///< How many of the waiting bytes came in while not raw.
-
-/// Holds signals back for as long as it lives. It leaves `errno` as it was, as a handler must.
-class BlockedSignals {
-public:
-    BlockedSignals(std::initializer_list<int> signals) {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : signals) {
-            sigaddset(&set, signal);
-        }
-        sigprocmask(SIG_BLOCK, &set, &before_);
-    }
-    BlockedSignals(const BlockedSignals&) = delete;
-    BlockedSignals& operator=(const BlockedSignals&) = delete;
-    ~BlockedSignals() {
-        sigprocmask(SIG_SETMASK, &before_, nullptr);
-        errno = errno_;
-    }
-
-    const sigset_t& before() const { return before_; }
-
-private:
-    sigset_t before_{};
-    int errno_ = errno;
-};
 
 termios rawSettings() {
     termios raw = original;
