@@ -75,6 +75,37 @@ TEST(FileRun, TheSourceLineIsTheOneThatTheLexerCounted) {
                 });
 }
 
+TEST(FileRun, OnlyATerminalGetsControlBytesSpelledOut) {
+    const ScratchDirectory directory;
+    directory.write("a.zk", "\"\\e[2J\\0\\x1F\\b\\t\\r\\n\xC3\xA9\" x");
+    directory.write("\a", "`\33");
+    const auto onTerminal = [&](const std::string& command) {
+        std::string shown = Terminal(directory, command + "; echo END").waitFor("END");
+        for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos; ++at) {
+            shown.erase(at, 1); // The terminal's own.
+        }
+        return shown.substr(0, shown.rfind("END"));
+    };
+    const std::string message = "missing semicolon after expression";
+    const std::string first =
+        heading("parsing", 1, "\"\\x1B[2J\\x00\\x1F\\x7F\t\\x0D\n\xC3\xA9\"", message);
+    const std::string rest = sourceLines("\"\\x1B[2J\\x00\\x1F\\x7F\t\\r\\n\xC3\xA9\" x", 16);
+    expectCases(
+        onTerminal,
+        {
+            {"zelk a.zk", first + rest},
+            {"zelk a.zk >f; cat f",
+             first + sourceLines("\"\33[2J\0\x1F\x7F\t\\r\\n\xC3\xA9\" x"s, 16)},
+            {"zelk a.zk 2>f; cat f",
+             rest + heading("parsing", 1, "\"\33[2J\0\x1F\x7F\t\r\n\xC3\xA9\""s, message)},
+            {"zelk '\a' >f", "\33[31mA fatal error occurred while parsing \33[33m'\\x07'\33[31m, "
+                             "module \33[33m'\\x07'\33[31m, line \33[33m1\33[31m at "
+                             "\33[33m'\\x1B'\33[31m: \33[32munexpected character: '\\x1B'\33[0m\n"},
+            {"zelk '\33'", "An error occurred while trying to read \33[33m'\\x1B'\33[31m: cannot "
+                           "open: \\x1B\33[0m\n"},
+        });
+}
+
 TEST(FileRun, AFileThatCannotBeReadIsReported) {
     const ScratchDirectory directory;
     const auto failure = [](std::string_view path, std::string_view reason) {

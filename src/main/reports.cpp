@@ -3,6 +3,8 @@
 #include "main/colours.hpp"
 #include "util/text.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace zelk {
@@ -29,23 +31,47 @@ std::string displayed(std::string_view line) {
     return text;
 }
 
+/// Text from a source or a path, for a stream. A terminal would obey its control bytes, so there
+/// they are spelled out. A pipe or a file gets them as they are.
+std::string harmless(std::string_view text, int stream) {
+    if (isatty(stream) == 0) {
+        return std::string(text);
+    }
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < ' ' && c != '\t' && c != '\n') || byte == 0x7F) {
+            shown += concat("\\x", hexDigits(byte));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+/// A value in the first line of a report.
+std::string quoted(std::string_view value) {
+    return concat(yellow, "'", harmless(value, STDERR_FILENO), "'");
+}
+
 Report located(std::string_view activity, const Location& at, const ZelkException& error,
                const Lexer& lexer) {
     constexpr std::string_view label = "Source line: ";
     const std::string carets(lexer.getRelPos(at.lineNo).size(), '^');
+    const std::string line = harmless(displayed(lexer.getLine(at.lineNo)), STDOUT_FILENO);
     return {
-        .err = concat(red, "A fatal error occurred while ", activity, " ", yellow, "'", at.file,
-                      "'", red, ", module ", yellow, "'", at.module, "'", red, ", line ", yellow,
-                      std::to_string(at.lineNo), red, " at ", yellow, "'", at.lexeme, "'", red,
-                      ": ", green, error.message(), reset, "\n"),
-        .out = concat(blue, label, plain, displayed(lexer.getLine(at.lineNo)), reset, "\n", cyan,
-                      std::string(label.size(), ' '), carets, reset, "\n"),
+        .err = concat(red, "A fatal error occurred while ", activity, " ", quoted(at.file), red,
+                      ", module ", quoted(at.module), red, ", line ", yellow,
+                      std::to_string(at.lineNo), red, " at ", quoted(at.lexeme), red, ": ", green,
+                      harmless(error.message(), STDERR_FILENO), reset, "\n"),
+        .out = concat(blue, label, plain, line, reset, "\n", cyan, std::string(label.size(), ' '),
+                      carets, reset, "\n"),
     };
 }
 
 Report readFailure(std::string_view path, std::string_view reason) {
-    return {.err = concat("An error occurred while trying to read ", yellow, "'", path, "'", red,
-                          ": ", reason, reset, "\n")};
+    return {.err = concat("An error occurred while trying to read ", quoted(path), red, ": ",
+                          harmless(reason, STDERR_FILENO), reset, "\n")};
 }
 
 void write(std::FILE* stream, std::string_view text) {
@@ -75,8 +101,8 @@ Report locatedReport(const CompileError& error, const Lexer& lexer) {
 }
 
 Report serializationReport(const SerializationError& error) {
-    return {.err = concat(red, "A fatal error occurred while (de-)serializing", yellow, "'",
-                          error.file, "'", green, ": ", error.message(), reset, "\n")};
+    return {.err = concat(red, "A fatal error occurred while (de-)serializing", quoted(error.file),
+                          green, ": ", error.message(), reset, "\n")};
 }
 
 Report readFailureReport(std::string_view path, const IOError& error) {

@@ -12,6 +12,7 @@
 namespace zelk {
 
 /// Whole lines for the user: first those for standard error, then those for standard output.
+/// Where that stream is a terminal, the control bytes of a source or a path are spelled out.
 struct Report {
     std::string err = {};
     std::string out = {};
