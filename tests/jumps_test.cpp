@@ -97,6 +97,12 @@ TEST(Jumps, ForwardsReach16777215) {
                     {"fn f {" + hugeCodeOfSize(16777216 - 5) + "}",
                      "cannot jump more than 16777216 bytecode instructions"},
                 });
+
+    // A function that is too long to skip is still the current one.
+    Compiler compiler = newCompiler(false);
+    EXPECT_THROW(compiler.compile(parsed("fn f {" + hugeCodeOfSize(17'000'000) + "}"), "test"),
+                 CompileError);
+    EXPECT_NE(compiler.getCurrentFunction(), nullptr);
 }
 
 TEST(Jumps, ContinueReachesPosition16777215) {

@@ -313,6 +313,11 @@ TEST(Parser, TakesTokensThatZelksVocabularyNeverMakes) {
     const auto tree = newParser().parse(lexer.lex("from a;", "test"), "test");
     EXPECT_EQ(toString(tree->declarations.at(0), tree->tokens()), "Import(Identifier('a'))");
 
+    lexer.symbols.addKeyword("end", TokenType::RightBrace);
+    const auto unmatched =
+        thrownBy<ParseError>([&] { newParser().parse(lexer.lex("end", "test"), "test"); });
+    EXPECT_EQ(unmatched.value().message(), "unmatched 'end'");
+
     const auto tokens = std::make_shared<TokenList>();
     EXPECT_TRUE(newParser().parse(tokens, "test")->declarations.empty());
     tokens->setSource("a");

@@ -41,9 +41,9 @@ void Compiler::funDecl(const FunDecl& node) {
         emitByte(OpCode::Return);
     }
     deferred_.resize(deferredBefore);
+    patchJump(skipJump);
     currentFunction_ = enclosing;
 
-    patchJump(skipJump);
     if (scopeDepth_ > 0 || !done()) { // After the last declaration of all, no position matters.
         emitByte(OpCode::LoadNil);
     }

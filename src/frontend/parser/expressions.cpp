@@ -1,5 +1,7 @@
 #include "frontend/parser.hpp"
 
+#include "util/text.hpp"
+
 namespace zelk {
 
 using enum TokenType;
@@ -172,9 +174,9 @@ const Expression* Parser::primary() {
     case Function:
     case Coroutine:
     case Generator: return lambdaExpr(step());
-    case RightParen: error("unmatched ')'");
-    case RightBrace: error("unmatched '}'");
-    case RightBracket: error("unmatched ']'");
+    case RightParen:
+    case RightBrace:
+    case RightBracket: error(concat("unmatched '", lexeme(peek()), "'"));
     default: error("invalid syntax");
     }
 }
