@@ -6,7 +6,7 @@ FUZZ_SEED ?= 0
 MAKEFLAGS += --no-print-directory
 
 BUILD_PACKAGES := g++ cmake libmd-dev libreadline-dev libxxhash-dev robin-map-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev valgrind
 SOURCES = $(shell find src tests fuzz -name '*.cpp' -o -name '*.hpp')
 
 require = @scripts/require-packages $(1)

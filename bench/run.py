@@ -10,19 +10,20 @@ import sys
 import tempfile
 from pathlib import Path
 
+import costly
 import workloads
 
 LUA = "lua5.4"
 ROUNDS = 5
 
 
-def time_ratio(folder, command, baseline, runs):
+def time_ratio(folder, command, baseline, runs, *options):
     """The two commands take turns, so that whatever else the machine does slows both."""
     report = folder / "times.json"
     ratios = []
     for _ in range(ROUNDS):
         subprocess.run(["hyperfine", "--shell=none", "--warmup=1", f"--runs={runs}",
-                        f"--export-json={report}", command, baseline],
+                        f"--export-json={report}", *options, command, baseline],
                        check=True, capture_output=True)
         measured, base = json.loads(report.read_text())["results"]
         ratios.append(measured["median"] / base["median"])
@@ -54,6 +55,13 @@ def measure(zelk, folder):
     for name in workloads.GROWTH:
         large, small = (f"'{zelk}' '{source(name, size)}'" for size in (200_000, 25_000))
         yield f"`{name} 200000`", time_ratio(folder, large, small, 5), f"the time of `{name} 25000`"
+    for name, shape in costly.SHAPES.items():
+        hard, twin = folder / name, folder / f"{name}-twin"
+        hard.write_text(shape())
+        twin.write_text(shape(twin=True))
+        options = ["--ignore-failure"] if name == "message" else []  # Its cost is its error report.
+        ratio = time_ratio(folder, f"'{zelk}' '{hard}'", f"'{zelk}' '{twin}'", 5, *options)
+        yield f"`{name}`", ratio, "its twin's time"
 
 
 def main():

@@ -1,4 +1,5 @@
 #include "support/cases.hpp"
+#include "support/sources.hpp"
 #include "support/stages.hpp"
 #include "util/text.hpp"
 
@@ -241,6 +242,8 @@ TEST(Compiler, FunctionTypes) {
     const auto mismatch = [](std::string_view type) {
         return concat("expected value of type 'bool', but 'v' is of type '", type, "'");
     };
+    const std::string name(9'977, 'a'); // Makes the text of `f` 10,000 bytes long.
+    const std::string plus = " operator `+`(a: int): int {;";
     expectCases(
         verdict,
         {
@@ -254,6 +257,19 @@ TEST(Compiler, FunctionTypes) {
             {"fn f(a: b, b: int) { 1; }", "cannot determine the type of 'a'"},
             {"fn f {; fn g(a: f): int {; fn h(b: g): f {; var v: bool = h;",
              mismatch("function (b: function (a: function): int64): function (): none")},
+            {"fn f(" + name + ": i8) {; fn g(b: f) {; var v: bool = g;",
+             mismatch("function (b: function (" + name + ": int8): none): none")},
+            {"fn f(" + name + ": u8) {; fn g(b, c: f): f {; var v: bool = g;",
+             mismatch("function (b: function, c: function): function")},
+            {"fn f(" + name + ": u8) {; var v: bool = f;",
+             mismatch("function (" + name + ": uint8): none")},
+            // Parameters that share a type expression, and hide a name in it.
+            {"var a = true; fn f(a, b: a + bool, int, c: u8, d: int) {; var v: bool = f;" + plus,
+             mismatch("function (a: bool, b: bool, int: uint8, c: uint8, d: uint8): none")},
+            {"fn g(x: int) {; var h = g; fn g(y: int) {; fn f(g, h, c: h + g) {; var v: bool = f;" +
+                 plus,
+             mismatch("function (g: function (x: int64): none, h: function (x: int64): none, c: "
+                      "function (x: int64): none): none")},
         });
     // Two equal chains, each far too long to walk by recursion.
     const std::string chain = "fn f {; " + repeat("fn f(a: f): f {; ", 30000);

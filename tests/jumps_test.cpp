@@ -1,4 +1,5 @@
 #include "support/cases.hpp"
+#include "support/sources.hpp"
 #include "support/stages.hpp"
 #include "util/text.hpp"
 
@@ -8,15 +9,6 @@
 
 namespace zelk::test {
 namespace {
-
-/// Statements that compile to exactly `size` bytes: `0;` takes five and `nil;` two.
-std::string codeOfSize(std::size_t size) {
-    std::string source;
-    for (; size % 5 != 0; size -= 2) {
-        source += "nil;";
-    }
-    return source + repeat("0;", size / 5);
-}
 
 /// The instruction at a position, in hexadecimal.
 std::string instructionAt(const Chunk& chunk, std::size_t position) {
@@ -69,6 +61,20 @@ TEST(Jumps, WideningOneWidensThoseThatPassIt) {
             }
         }
     }
+}
+
+TEST(Jumps, WideningGoesOnForAsManyRoundsAsItTakes) {
+    const auto longContinues = [](const std::string& source) {
+        const Chunk chunk = compiled(source);
+        int count = 0;
+        for (std::size_t at = 0; at < chunk.code.size();
+             at += 1 + operandWidth(OpCode{chunk.code[at]})) {
+            count += OpCode{chunk.code[at]} == OpCode::LongJump ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(longContinues(cascade(50, 0)), 50 * 12);
+    EXPECT_EQ(longContinues(cascade(50, 20)), 0);
 }
 
 /// Like `codeOfSize`, for sizes of many megabytes and a compiler without optimizations, in which

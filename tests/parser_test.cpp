@@ -1,4 +1,5 @@
 #include "support/cases.hpp"
+#include "support/sources.hpp"
 #include "support/stages.hpp"
 #include "util/text.hpp"
 
@@ -41,14 +42,6 @@ std::string withOperators(const std::string& source) {
     }
     const std::string text = brief(source + declarations);
     return text.substr(0, text.find(" FunDecl"));
-}
-
-std::string numbered(std::string_view suffix, int count) {
-    std::string list;
-    for (int i = 1; i <= count; ++i) {
-        list += concat(i == 1 ? "a" : ", a", std::to_string(i), suffix);
-    }
-    return list;
 }
 
 TEST(Printer, Leaves) {

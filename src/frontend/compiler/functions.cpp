@@ -51,12 +51,20 @@ void Compiler::funDecl(const FunDecl& node) {
 
 /// A parameter's type sees the parameters before it, the return type sees none, and neither sees
 /// the function itself. So a type never contains itself.
+///
+/// In `a, b: a + int` the expression is inferred once, although `b` sees a new `a`. An expression
+/// has a type only if all its operands have that type, so the `a` that is hidden had it too.
 const Type* Compiler::functionType(const FunDecl& node) {
     const Type* returnType = inferType(node.returnType);
     std::vector<Parameter> args;
     args.reserve(node.arguments.size());
+    const Expression* inferred = nullptr;
+    const Type* type = nullptr;
     for (const Argument& argument : node.arguments) {
-        const Type* type = inferType(argument.valueType);
+        if (argument.valueType != inferred) {
+            inferred = argument.valueType;
+            type = inferType(inferred);
+        }
         if (type == nullptr) {
             undeterminedType(*argument.name);
         }

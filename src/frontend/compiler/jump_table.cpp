@@ -1,6 +1,7 @@
 #include "frontend/compiler/jump_table.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zelk {
 namespace {
@@ -41,34 +42,69 @@ std::size_t JumpTable::finalPosition(Label label) const {
     return label.position + (longAmong_.empty() ? 0 : longAmong_[label.jumpsBefore]);
 }
 
-std::size_t JumpTable::operand(Id jump) const {
-    const std::size_t from = finalPosition({jumps_[jump].position, jump});
-    const std::size_t to = finalPosition(jumps_[jump].target);
+JumpTable::Span JumpTable::span(Id jump) const {
+    const Label self{jumps_[jump].position, jump};
+    const Label target = jumps_[jump].target;
     switch (jumps_[jump].direction()) {
-    case Direction::Forwards: return to - from;
-    case Direction::Backwards: return from - to;
-    default: return to;
+    case Direction::Forwards: return {self, target};
+    case Direction::Backwards: return {target, self};
+    default: return {Label{}, target};
     }
 }
 
+std::size_t JumpTable::operand(Id jump) const {
+    const auto [from, to] = span(jump);
+    return finalPosition(to) - finalPosition(from);
+}
+
 void JumpTable::chooseForms() {
-    // Widening one jump can push others out of range, so this repeats until nothing changes. It
-    // dies down quickly: a jump gains one byte, while the jumps near the limit lie three apart.
-    while (true) {
-        bool widened = false;
-        for (Id id = 0; id < jumps_.size(); ++id) {
-            Jump& jump = jumps_[id];
-            if (!jump.isLong && operand(id) > maxShortOperand(jump.direction())) {
-                jump.isLong = widened = true;
+    // An operand grows by one for each long jump in its span. Nearly every jump is decided at once:
+    // it is too far as it stands, or near enough even if all of those become long.
+    struct Undecided {
+        Id id;
+        Id first, last;    ///< The jumps in its span, without `last`.
+        std::size_t slack; ///< How many more of them may become long.
+    };
+    std::vector<Undecided> undecided;
+    std::vector<Id> widened; // In the latest round, in ascending order.
+    for (Id id = 0; id < jumps_.size(); ++id) {
+        const auto [from, to] = span(id);
+        const std::size_t distance = to.position - from.position;
+        const std::size_t limit = maxShortOperand(jumps_[id].direction());
+        if (distance > limit) {
+            widened.push_back(id);
+        } else if (limit - distance < to.jumpsBefore - from.jumpsBefore) {
+            undecided.push_back({id, from.jumpsBefore, to.jumpsBefore, limit - distance});
+        }
+    }
+    if (widened.empty()) {
+        return;
+    }
+
+    // Widening some jumps can push others out of range, and so on for thousands of rounds.
+    while (!widened.empty()) {
+        const std::vector<Id> latest = std::exchange(widened, {});
+        for (const Id id : latest) {
+            jumps_[id].isLong = true;
+        }
+        std::size_t kept = 0;
+        for (Undecided jump : undecided) {
+            const auto growth =
+                static_cast<std::size_t>(std::ranges::lower_bound(latest, jump.last) -
+                                         std::ranges::lower_bound(latest, jump.first));
+            if (growth > jump.slack) {
+                widened.push_back(jump.id);
+            } else {
+                jump.slack -= growth;
+                undecided[kept++] = jump;
             }
         }
-        if (!widened) {
-            return;
-        }
-        longAmong_.assign(1, 0);
-        for (const Jump& jump : jumps_) {
-            longAmong_.push_back(longAmong_.back() + (jump.isLong ? 1 : 0));
-        }
+        undecided.resize(kept);
+    }
+
+    longAmong_.assign(1, 0);
+    for (const Jump& jump : jumps_) {
+        longAmong_.push_back(longAmong_.back() + (jump.isLong ? 1 : 0));
     }
 }
 

@@ -50,6 +50,13 @@ public:
     void settle(std::vector<std::uint8_t>& code);
 
 private:
+    /// The stretch of the draft whose length is a jump's operand.
+    struct Span {
+        Label from;
+        Label to;
+    };
+
+    Span span(Id jump) const;
     std::size_t finalPosition(Label label) const;
 
     std::vector<Jump> jumps_;

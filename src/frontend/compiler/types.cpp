@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace zelk {
@@ -25,24 +26,44 @@ constexpr std::pair<std::string_view, TypeKind> typeNames[] = {
     {"nan", Nan},         {"nil", Nil},       {"inf", Inf},         {"bool", Bool},
 };
 
-/// `levels` is how many levels of function types still have their signature spelled out.
-std::string describe(const Type* type, int levels) {
+/// Takes a text piece by piece, so that it can be measured without being built.
+using Sink = std::function<void(std::string_view)>;
+
+void describe(const Type* type, int depth, const Sink& out);
+
+void spellOut(const Signature& signature, int depth, const Sink& out) {
+    out("function (");
+    std::string_view separator;
+    for (const Parameter& parameter : signature.args) {
+        out(std::exchange(separator, ", "));
+        out(parameter.name);
+        out(": ");
+        describe(parameter.kind, depth + 1, out);
+    }
+    out("): ");
+    describe(signature.returnType, depth + 1, out);
+}
+
+/// A nested signature can stand in a message hundreds of times, so it has to be of modest size.
+bool isSpelledOut(const Signature& signature, int depth) {
+    if (depth != 1) {
+        return depth == 0;
+    }
+    constexpr std::size_t maxNestedSize = 10'000;
+    std::size_t size = 0;
+    spellOut(signature, depth, [&](std::string_view piece) { size += piece.size(); });
+    return size <= maxNestedSize;
+}
+
+/// `depth` is how many function types this one stands in.
+void describe(const Type* type, int depth, const Sink& out) {
     if (type == nullptr) {
-        return "none";
+        out("none");
+    } else if (type->kind == Function && isSpelledOut(*type->signature, depth)) {
+        spellOut(*type->signature, depth, out);
+    } else if (type->kind != CustomType) {
+        out(toLowerCase(valueKindNames[static_cast<std::size_t>(type->kind)]));
     }
-    if (type->kind == CustomType) {
-        return "";
-    }
-    if (type->kind != Function || levels == 0) {
-        return toLowerCase(valueKindNames[static_cast<std::size_t>(type->kind)]);
-    }
-    std::string parameters;
-    for (const Parameter& parameter : type->signature->args) {
-        parameters += concat(parameters.empty() ? "" : ", ", parameter.name, ": ",
-                             describe(parameter.kind, levels - 1));
-    }
-    return concat("function (", parameters,
-                  "): ", describe(type->signature->returnType, levels - 1));
 }
 
 std::size_t markers(const Parameter& parameter) {
@@ -66,7 +87,9 @@ const Type* toIntrinsic(std::string_view name) {
 }
 
 std::string typeToStr(const Type* type) {
-    return describe(type, 2);
+    std::string text;
+    describe(type, 0, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 const Type* FunctionTypes::declare(Signature signature) {

@@ -60,7 +60,8 @@ inline bool compareTypes(const Type* a, const Type* b) {
     return identityOf(a) == identityOf(b) && (a == nullptr || a->kind != TypeKind::CustomType);
 }
 
-/// "int64", "function (a: bool): none". A function two levels inside another is just "function".
+/// "int64", "function (a: bool): none". A function two levels inside another is just "function",
+/// and so is one a single level inside whose text would pass 10,000 bytes.
 std::string typeToStr(const Type* type);
 
 /// Owns the function types of one compilation, and gives equal ones the same identity.
