@@ -233,5 +233,54 @@ TEST(Editor, ShowsOneScreenfulOfATallerBuffer) {
     EXPECT_THAT(scrolled, testing::Not(HasSubstr("#top")));
 }
 
+TEST(Editor, WorksAtAnyScreenSize) {
+    const ScratchDirectory directory;
+    for (const std::string screen :
+         {"LINES=1 COLUMNS=2", "TERM=dumb COLUMNS=3", "LINES=2147483647 COLUMNS=2147483647"}) {
+        const Outcome outcome = run(directory, screen + " zelk", "undeclared;\r" + ctrlD);
+        EXPECT_EQ(outcome.status, 0) << screen;
+        EXPECT_THAT(outcome.err, HasSubstr("name 'undeclared'")) << screen;
+    }
+}
+
+TEST(Editor, AResizeErasesNoRowAboveThePrompt) {
+    struct Resize {
+        std::string keys;
+        unsigned short columns; ///< From 80.
+        int rowsUp;             ///< How far above the cursor the prompt is sure to be then.
+    };
+    const ScratchDirectory directory;
+    for (const auto& [keys, columns, rowsUp] : {
+             Resize{repeat("a", 200), 240, 0},
+             Resize{repeat("a", 200), 120, 1},
+             Resize{repeat("a", 236), 120, 1}, // Fills its last row.
+             Resize{repeat("a", 200), 40, 2},
+             Resize{"a" + ctrlDown + "a", 120, 1},
+             Resize{repeat("a", 90) + ctrlDown + "a", 120, 0},
+         }) {
+        Terminal terminal(directory, "exec zelk");
+        terminal.waitFor("=> ");
+        terminal.type(keys + "z");
+        terminal.waitFor("z");
+        terminal.resize(columns);
+        const std::string erasure = terminal.waitFor("=> ");
+        int count = 0;
+        for (std::size_t at = 0; (at = erasure.find(up, at)) != std::string::npos; ++at) {
+            ++count;
+        }
+        EXPECT_EQ(count, rowsUp) << keys << " at " << columns;
+    }
+}
+
+TEST(Editor, DrawsTheCursorWhereItIs) {
+    const ScratchDirectory directory;
+    Terminal terminal(directory, "exec zelk");
+    terminal.waitFor("=> ");
+    terminal.type("abc");
+    terminal.waitFor("abc");
+    terminal.type(left);
+    EXPECT_EQ(terminal.waitFor("\b"), "\b");
+}
+
 } // namespace
 } // namespace zelk::test

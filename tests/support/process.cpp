@@ -7,6 +7,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -106,6 +107,13 @@ Terminal::~Terminal() {
 void Terminal::type(const std::string& keys) const {
     if (write(master_, keys.data(), keys.size()) != std::ssize(keys)) {
         throw std::runtime_error("cannot type");
+    }
+}
+
+void Terminal::resize(unsigned short columns) const {
+    const winsize size{24, columns, 0, 0};
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) {
+        throw std::runtime_error("cannot resize");
     }
 }
 

@@ -42,6 +42,7 @@ public:
     ~Terminal();
 
     void type(const std::string& keys) const;
+    void resize(unsigned short columns) const;
     /// Consumes the output up to the end of `text`, and returns it.
     std::string waitFor(const std::string& text);
     int waitForExit(std::chrono::milliseconds patience = defaultPatience);

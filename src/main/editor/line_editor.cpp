@@ -5,6 +5,7 @@
 #include <readline/readline.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 // GNU Readline only draws: it is shown the buffer and works out what to change on the screen. It
@@ -12,6 +13,9 @@
 
 namespace zelk {
 namespace {
+
+constexpr const char* cursorUp = "\x1B[A";
+constexpr const char* eraseFromThisRow = "\r\x1B[J";
 
 struct Screen {
     std::size_t rows;
@@ -24,6 +28,26 @@ Screen screenSize() {
     rl_get_screen_size(&rows, &columns);
     return {static_cast<std::size_t>(std::max(rows, 1)),
             static_cast<std::size_t>(std::max(columns, 1))};
+}
+
+/// Has Readline take the screen's size, as far as it can work with it: it divides by a third of the
+/// columns, of which it may keep one free, and holds the number of cells in an `int`.
+void measureScreen() {
+    rl_reset_screen_size();
+    const Screen screen = screenSize();
+    const std::size_t rows = std::min<std::size_t>(screen.rows, INT16_MAX);
+    const std::size_t columns = std::clamp<std::size_t>(screen.columns, 4, UINT16_MAX);
+    if (rows != screen.rows || columns != screen.columns) {
+        rl_set_screen_size(static_cast<int>(rows), static_cast<int>(columns));
+    }
+}
+
+/// Whether a line of a text reaches the right edge, if the first begins at `column`.
+bool wraps(std::string_view text, std::size_t column, Screen screen) {
+    return std::ranges::any_of(text, [&](char c) {
+        column = c == '\n' ? 0 : column + 1;
+        return column >= screen.columns;
+    });
 }
 
 /// How many bytes of a text fit on a screen, if they begin at `column` of its first row.
@@ -79,9 +103,8 @@ std::string LineEditor::read() {
     terminal_.setSignalKeys(false);
     terminal_.takeEvent(); // Whatever happened before the prompt has spoilt nothing.
     buffer_ = {};
-    rl_reset_screen_size();
-    rl_set_prompt(prompt.c_str());
-    rl_on_new_line();
+    measureScreen();
+    beginDrawing();
     try {
         edit();
     } catch (const EndOfInput&) {
@@ -117,9 +140,9 @@ void LineEditor::edit() {
 void LineEditor::awaitKey() {
     while (true) {
         switch (terminal_.takeEvent()) {
-        case RawTerminal::Event::Resized: rl_resize_terminal(); break;
+        case RawTerminal::Event::Resized: eraseAfterResize(); break;
         case RawTerminal::Event::Resumed:
-            rl_reset_screen_size();
+            measureScreen();
             rl_forced_update_display();
             break;
         case RawTerminal::Event::None: break;
@@ -132,9 +155,36 @@ void LineEditor::awaitKey() {
     }
 }
 
+/// The next `draw` starts with the prompt, on the cursor's row.
+void LineEditor::beginDrawing() {
+    hasWrapped_ = false;
+    rl_set_prompt(prompt.c_str());
+    rl_on_new_line();
+}
+
+/// Readline erases as many rows as it drew. But a terminal that is widened may join each row that
+/// has ever wrapped with the next, and then earlier output would go too. So in that case this goes
+/// up only as far as the text before the cursor reaches when it is all joined.
+void LineEditor::eraseAfterResize() {
+    const std::size_t oldColumns = screenSize().columns;
+    measureScreen();
+    const std::size_t columns = screenSize().columns;
+    if (hasWrapped_ && columns > oldColumns && rl_get_termcap("up") != nullptr) {
+        std::string joined = prompt + std::string(rl_line_buffer, rl_line_buffer + rl_point);
+        std::erase(joined, '\n');
+        for (std::size_t cells = columns; cells < joined.size(); cells += columns) {
+            std::fputs(cursorUp, rl_outstream);
+        }
+        std::fputs(eraseFromThisRow, rl_outstream);
+    } else {
+        rl_clear_visible_line();
+    }
+    beginDrawing();
+}
+
 /// Readline cannot go back to a row that has left the screen. So of a buffer that is taller, it is
 /// shown only one screenful, which holds the cursor.
-void LineEditor::draw() const {
+void LineEditor::draw() {
     const Screen screen = screenSize();
     std::string_view shown = buffer_.text();
     std::size_t cursor = buffer_.cursor();
@@ -143,8 +193,9 @@ void LineEditor::draw() const {
         shown.remove_prefix(topRow);
         cursor -= topRow;
     }
-    rl_replace_line(
-        std::string(shown.substr(0, bytesThatFit(shown, prompt.size(), screen))).c_str(), 0);
+    shown = shown.substr(0, bytesThatFit(shown, prompt.size(), screen));
+    hasWrapped_ = hasWrapped_ || wraps(shown, prompt.size(), screen);
+    rl_replace_line(std::string(shown).c_str(), 0);
     rl_point = static_cast<int>(cursor);
     rl_redisplay();
 }

@@ -42,7 +42,9 @@ private:
 
     void edit();
     void awaitKey();
-    void draw() const;
+    void beginDrawing();
+    void eraseAfterResize();
+    void draw();
     void leaveBuffer();
 
     RawTerminal terminal_;
@@ -52,6 +54,7 @@ private:
     std::map<std::string, KeyHandler> keys_;
     std::function<void()> onQuit_ = [] {};
     State state_ = State::Editing;
+    bool hasWrapped_ = false; ///< Whether a row has wrapped since `beginDrawing`.
 };
 
 inline std::unique_ptr<LineEditor> newLineEditor() {
