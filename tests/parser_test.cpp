@@ -132,6 +132,8 @@ TEST(Parser, CallsAttributesAndSubscripts) {
              "1 at '2': positional argument cannot follow keyword argument in call"},
             {"f(" + numbered("", 256) + ");",
              "1 at ',': call can not have more than 255 arguments"},
+            {"f(1, " + numbered(" `:=` 1", 255) + ");",
+             "1 at ',': call can not have more than 255 arguments"},
             {"f(1,);", "1 at ',': unmatched ')'"},
             {"a.if;", "1 at '.': expecting attribute name after '.'"},
         });
@@ -220,6 +222,7 @@ TEST(Parser, KeywordsNeedTheirContext) {
         brief,
         {
             {"while (a) {} break;", "1 at 'break': 'break' cannot be used outside loops"},
+            {"foreach (a: b) {} break;", "1 at 'break': 'break' cannot be used outside loops"},
             {"for (;;) {} continue;", "1 at 'continue': 'continue' cannot be used outside loops"},
             {"fn f {} return;", "1 at 'return': 'return' cannot be used outside functions"},
             {"fn {}; defer a;", "1 at 'defer': 'defer' cannot be used outside functions"},

@@ -77,6 +77,8 @@ TEST(Machine, MalformedChunksEndInAFault) {
         {"", code},
         {"0B", code},
         {"00 00 00", code},
+        {"0B, 14 00 00 00", code}, // These two look at the next instruction.
+        {"0B, 15 00 00 00", code},
         {"18 04 00, 27, 18 03", code},
         {"18 04 00, 27", code},
         {"24 FF FF FF, 27", code},
@@ -89,7 +91,8 @@ TEST(Machine, MalformedChunksEndInAFault) {
         {"0B, 15 01 00 00, 27", position},
         {"17 00 00 00, 27", position},
         {"1D 03 00, 27", position},
-        {"0B, 17 01 00 00, 16 00 00 00, 27", heap},
+        {"0B, 17 00 00 00, 16 01 00 00, 27", heap},
+        {"0B, 17 01 00 00, 16 00 00 00, 27", heap}, // Only the run before stored slot 0.
         {"16 01 00 00, 27", heap},
         {"0F, 1D 03 00, 27", "a value of kind Inf has no field 'boolean'"},
         {"30", "value out of range: 48 is not an opcode"},
