@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <fstream>
 
 // Very large inputs. Those that test the reach of jumps, and deep nesting, have files of their own.
 
@@ -36,11 +39,37 @@ TEST(Limits, Constants) {
               "2: too many constants");
 }
 
-/// Limits that take gigabytes to reach, and many minutes under the sanitizers.
+/// How many bytes a test can take: what the machine has free, within the limits of a container
+/// and of this process.
+std::uint64_t availableMemory() {
+    rlimit addressSpace{};
+    getrlimit(RLIMIT_AS, &addressSpace);
+    std::uint64_t bytes = addressSpace.rlim_cur / 2; // Vectors reserve more than they fill.
+    std::uint64_t number = 0;
+    std::ifstream info("/proc/meminfo");
+    for (std::string word; info >> word;) {
+        if (word == "MemAvailable:" && info >> number) {
+            bytes = std::min(bytes, number * 1024);
+        }
+    }
+    for (const char* limit :
+         {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory/memory.limit_in_bytes"}) {
+        if (std::ifstream(limit) >> number) {
+            bytes = std::min(bytes, number);
+        }
+    }
+    return bytes;
+}
+
+/// Limits that take gigabytes to reach, and many minutes under the sanitizers. CTest runs each of
+/// these tests by itself.
 class HugeLimits : public testing::Test {
     void SetUp() override {
         if (isSanitized) {
             GTEST_SKIP() << "too slow under the sanitizers";
+        }
+        if (const std::uint64_t megabytes = availableMemory() / 1'000'000; megabytes < 3000) {
+            GTEST_SKIP() << "needs 3000 MB of memory, and only " << megabytes << " are available";
         }
     }
 };
